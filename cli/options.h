@@ -1,0 +1,41 @@
+// Command-line options of nickgen.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generation.h"
+
+namespace nickgen {
+
+enum class Encoding { Utf8, Gbk };
+
+struct Options {
+  std::uint64_t count = 10;
+  nickname::HeadKind head = nickname::HeadKind::None;
+  std::optional<std::string> prefix;  // UTF-8, as typed
+  std::string suffix;                 // UTF-8, as typed
+  std::int32_t lengthBound1 = 2;
+  std::int32_t lengthBound2 = 3;
+  Encoding encoding = Encoding::Utf8;
+  std::optional<std::string> output;  // path, UTF-8
+  bool numbered = false;
+  std::optional<std::uint32_t> seed;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // one line, empty when the arguments are good
+};
+
+// Parses the arguments after the program name. Checks everything that needs no encoding:
+// prefix and suffix are checked against GBK by the caller.
+ParseResult ParseArguments(const std::vector<std::string>& args);
+
+extern const char* const HelpText;
+
+}  // namespace nickgen

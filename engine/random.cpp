@@ -1,0 +1,104 @@
+#include "random.h"
+
+#include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
+namespace nickname {
+
+std::atomic<std::uint32_t> SeedCounter{0};
+
+namespace {
+
+std::uint32_t ReadTimeStampCounter() {
+#if defined(__x86_64__) || defined(__i386__)
+  return static_cast<std::uint32_t>(__rdtsc());
+#else
+  return static_cast<std::uint32_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+#endif
+}
+
+std::uint32_t ReadMillisecondClock() {
+  auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+std::atomic<ClockReader> counterReader{ReadTimeStampCounter};
+std::atomic<ClockReader> millisecondReader{ReadMillisecondClock};
+
+thread_local std::uint32_t drawCount = 0;
+thread_local std::uint32_t generatorState = 0;
+
+// Replayable clocks: the counter advances by a fixed stride per reading, as a busy
+// processor's would, and the millisecond clock stands still at the seed.
+std::atomic<std::uint32_t> replaySeed{0};
+thread_local std::uint32_t replayCounter = 0;
+std::uint32_t ReplayCounter() { return replayCounter += 29; }
+std::uint32_t ReplayMilliseconds() { return replaySeed.load(std::memory_order_relaxed); }
+
+}  // namespace
+
+ClockSources SystemClockSources() { return {ReadTimeStampCounter, ReadMillisecondClock}; }
+
+ClockSources InstallClockSources(ClockSources sources) {
+  return {counterReader.exchange(sources.counter), millisecondReader.exchange(sources.milliseconds)};
+}
+
+ClockSources InstallDeterministicClockSources(std::uint32_t seed) {
+  replaySeed.store(seed);
+  // A replayed batch must not depend on the seedings that came before it in this process.
+  SeedCounter.store(0);
+  replayCounter = MixCounterReading(seed, 0x5EED);
+  drawCount = 0;
+  return InstallClockSources({ReplayCounter, ReplayMilliseconds});
+}
+
+std::int32_t ClockRandom(std::int32_t min, std::int32_t max) {
+  std::uint32_t x = MixCounterReading(counterReader.load(std::memory_order_relaxed)(), ++drawCount);
+  std::uint32_t r = GeneratorStep(x);
+  if (max == 0) max = 2147483647;
+  std::uint32_t width = static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min) + 1u;
+  // A width of 0 (the whole 32-bit range) leaves r as it is.
+  std::uint32_t offset = width == 0 ? r : r % width;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(min) + offset);
+}
+
+std::int32_t OddFromDraw(std::int32_t c, std::int32_t max) {
+  if (c % 2 != 0) return c;
+  return c == max ? c - 1 : c + 1;
+}
+
+std::int32_t RandomOddEven(std::int32_t min, std::int32_t max, Parity) {
+  return OddFromDraw(ClockRandom(min, max), max == 0 ? 2147483647 : max);
+}
+
+void SeedRandomFromClock() {
+  std::uint32_t t = millisecondReader.load(std::memory_order_relaxed)();
+  std::uint32_t counter = SeedCounter.load(std::memory_order_relaxed);
+  std::uint32_t seed;
+  do {
+    seed = t + counter;
+  } while (!SeedCounter.compare_exchange_weak(counter, counter + (seed & 0xFFu) + 100u,
+                                              std::memory_order_relaxed));
+  generatorState = seed;
+}
+
+std::int32_t RandomInRange(std::int32_t min, std::int32_t max) {
+  if (min < 0) min = 0;
+  if (max < 0) max = 0;
+  std::int32_t lo = min < max ? min : max;
+  std::int32_t hi = min < max ? max : min;
+  if (lo == hi) return lo;
+  std::uint32_t r = GeneratorStep(generatorState);
+  std::uint32_t divisor = static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo) + 1u;
+  if (divisor > 2147483647u) divisor = 2147483647u;
+  return lo + static_cast<std::int32_t>(r % divisor);
+}
+
+std::uint32_t& ThreadGeneratorState() { return generatorState; }
+
+}  // namespace nickname

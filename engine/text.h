@@ -1,0 +1,33 @@
+// GBK text helpers. A text is a std::string of GBK bytes; the empty string is the absent text.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nickname {
+
+// Bytes taken by the character that starts at byte b: a byte of 0x80 or above begins a
+// two-byte character.
+inline std::size_t GbkCharLength(unsigned char b) { return b >= 0x80 ? 2 : 1; }
+
+// Joins the parts in order into one new text.
+std::string ConcatTexts(std::initializer_list<std::string_view> parts);
+
+// Splits text at every separator that starts on a character boundary. A leading separator
+// gives an empty first piece, two together an empty piece between them, a trailing one no
+// piece. An empty separator is treated as matching nowhere.
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
+
+// Full-width forms A3A1..A3FE become their ASCII twins, A1A1 a space, A1AB "~",
+// A1EE and A1EF "*"; every other byte stays.
+std::string FoldFullWidth(std::string_view text);
+
+// Folds full-width forms, then reads a decimal integer like the C library does: leading
+// white space, one optional sign, digits up to the first non-digit. No digits give 0; the
+// value wraps modulo 2^32 and a minus sign negates it at the end.
+std::int32_t TextToInt(std::string_view text);
+
+}  // namespace nickname

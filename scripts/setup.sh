@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Installs everything a fresh Debian 12 machine lacks to build and test the project:
+# the native and MinGW-w64 toolchains, GoogleTest, Google Benchmark, Wine with a virtual
+# display, and a static libpng for both Windows targets, built from Debian's own source package.
+# Idempotent: when everything is present it only checks and returns.
+set -euo pipefail
+
+DEPS_DIR=${NICKGEN_DEPS_DIR:-/opt/nickgen-deps}
+PACKAGES=(
+  cmake g++ make ninja-build pkg-config dpkg-dev
+  googletest libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
+  wine wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-zenhei
+  clang libclang-rt-14-dev
+)
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+src_list=/etc/apt/sources.list.d/nickgen-deb-src.sources
+need_libpng=0
+for triplet in x86_64-w64-mingw32 i686-w64-mingw32; do
+  [ -f "$DEPS_DIR/$triplet/lib/libpng16.a" ] || need_libpng=1
+done
+
+if [ ${#missing[@]} -gt 0 ] || { [ $need_libpng -eq 1 ] && [ ! -f "$src_list" ]; }; then
+  if [ ! -f "$src_list" ]; then
+    # deb-src twin of the machine's main Debian entry, for `apt-get source libpng1.6`.
+    as_root tee "$src_list" >/dev/null <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  fi
+  echo "setup: apt-get update" >&2
+  as_root apt-get update -qq
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}" >&2
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [ $need_libpng -eq 1 ]; then
+  here=$(cd "$(dirname "$0")/.." && pwd)
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  (cd "$work" && apt-get source -qq libpng1.6 >/dev/null 2>&1)
+  src=$(find "$work" -maxdepth 1 -type d -name 'libpng1.6-*' | head -n 1)
+  [ -n "$src" ] || { echo "setup: apt-get source libpng1.6 gave no source tree" >&2; exit 1; }
+  for triplet in x86_64-w64-mingw32 i686-w64-mingw32; do
+    [ -f "$DEPS_DIR/$triplet/lib/libpng16.a" ] && continue
+    echo "setup: building static libpng for $triplet" >&2
+    cmake -S "$src" -B "$work/build-$triplet" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$here/cmake/$triplet.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS_DIR/$triplet" \
+      -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+      -DZLIB_LIBRARY=/usr/$triplet/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$triplet/include >/dev/null
+    cmake --build "$work/build-$triplet" >/dev/null
+    as_root cmake --install "$work/build-$triplet" >/dev/null
+  done
+fi
+echo "setup: all dependencies present" >&2

@@ -1,0 +1,13 @@
+#include "console.h"
+
+#include <windows.h>
+
+namespace shell {
+
+void UseConsoleOutputEncoding(bool gbk) {
+  if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR) {
+    SetConsoleOutputCP(gbk ? kGbkCodePage : kUtf8CodePage);
+  }
+}
+
+}  // namespace shell

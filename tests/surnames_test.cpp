@@ -1,0 +1,114 @@
+// Compiled with GBK literals, so the Chinese texts below compare with the tables' bytes.
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+#include "clock_fixture.h"
+#include "surname_tables.h"
+#include "surnames.h"
+#include "text.h"
+
+using namespace nickname;
+
+namespace {
+
+std::string Character(std::string_view text, int n) { return std::string(text.substr(2 * (n - 1), 2)); }
+
+TEST(SurnameTables, HoldTheShippedBytes) {
+  EXPECT_EQ(SingleSurnameText.size(), 814u);
+  EXPECT_EQ(CompoundSurnameText.size(), 2276u);
+  EXPECT_EQ(CommonCompoundSurnameText.size(), 419u);
+
+  EXPECT_EQ(Character(SingleSurnameText, 1), "赵");
+  EXPECT_EQ(Character(SingleSurnameText, 37), "柏");
+  EXPECT_EQ(Character(SingleSurnameText, 38), "水");
+  EXPECT_EQ(Character(SingleSurnameText, 407), "公");
+  for (auto [a, b, text] : {std::tuple{82, 203, "于"}, {164, 169, "柯"}, {181, 284, "郁"}}) {
+    EXPECT_EQ(Character(SingleSurnameText, a), text);
+    EXPECT_EQ(Character(SingleSurnameText, b), text);
+  }
+  for (unsigned char byte : std::string(SingleSurnameText)) EXPECT_GE(byte, 0x81);
+
+  auto compound = SplitText(CompoundSurnameText, " ");
+  ASSERT_EQ(compound.size(), 433u);
+  std::vector<int> fourCharacters;
+  for (std::size_t i = 0; i < compound.size(); ++i) {
+    ASSERT_FALSE(compound[i].empty());
+    if (compound[i].size() == 8) fourCharacters.push_back(static_cast<int>(i + 1));
+  }
+  EXPECT_EQ(fourCharacters, (std::vector<int>{24, 35, 64, 68, 72, 74, 77, 88, 127, 134, 140, 188, 206,
+                                              239, 263, 276, 288, 305, 329, 345, 357, 375, 386, 399,
+                                              411, 423}));
+  EXPECT_EQ(std::count_if(compound.begin(), compound.end(), [](auto& e) { return e.size() == 4; }), 406);
+  EXPECT_EQ(compound[0], "安陵");
+  EXPECT_EQ(compound[23], "蔡斯曹牟");
+  EXPECT_EQ(compound[389], "湛卢臧孙章仇");
+  EXPECT_EQ(compound[176], "乐羊");
+  EXPECT_EQ(compound[384], "乐羊");
+  EXPECT_EQ(compound[432], "左行");
+
+  auto common = SplitText(CommonCompoundSurnameText, " ");
+  ASSERT_EQ(common.size(), 84u);
+  EXPECT_EQ(std::set<std::string>(common.begin(), common.end()).size(), 84u);
+  for (const auto& entry : common) EXPECT_EQ(entry.size(), 4u);
+  EXPECT_EQ(common[0], "欧阳");
+  EXPECT_EQ(common[83], "归海");
+}
+
+TEST(PickSingleSurname, GivesOneWholeCharacterFromAnOddPosition) {
+  std::set<std::string> table;
+  for (int n = 1; n <= 407; ++n) table.insert(Character(SingleSurnameText, n));
+  std::set<std::string> seen;
+  for (int i = 0; i < 50000; ++i) {
+    std::string surname = PickSingleSurname();
+    ASSERT_EQ(surname.size(), 2u);
+    ASSERT_TRUE(table.count(surname)) << surname;
+    seen.insert(surname);
+  }
+  EXPECT_EQ(seen.size(), table.size()) << "every character is reachable";
+}
+
+using CompoundPick = FixedClocks;
+
+TEST_F(CompoundPick, FillsOnFirstUseAndTakesTheEntryItsSeedNames) {
+  struct Case {
+    SurnameArray& array;
+    std::string (*pick)();
+    std::string_view table;
+    std::size_t count;
+  };
+  for (Case c : {Case{CompoundSurnames, PickCompoundSurname, CompoundSurnameText, 433},
+                 Case{CommonCompoundSurnames, PickCommonCompoundSurname, CommonCompoundSurnameText, 84}}) {
+    c.array.Release();
+    ASSERT_EQ(c.array.size(), 0u);
+    auto entries = SplitText(c.table, " ");
+    for (std::uint32_t clock : {0u, 1u, 999u, 123456789u, 0xFFFFFFFFu}) {
+      milliseconds = clock;
+      std::uint32_t seed = clock + SeedCounter.load();
+      EXPECT_EQ(c.pick(), entries[FirstOutput(seed) % c.count]) << "clock " << clock;
+      EXPECT_EQ(c.array.size(), c.count);
+    }
+  }
+}
+
+TEST_F(CompoundPick, DrawsAgainWithoutReseedingPastEmptyEntries) {
+  SurnameArray array{"unused"};
+  array.Assign({"", "", "X", "", ""});
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(array.Pick(), "X");
+
+  // The redraw continues the same generator: a single seeding per pick.
+  milliseconds = 31;
+  std::uint32_t seed = milliseconds + SeedCounter.load();
+  std::uint32_t state = seed;
+  std::uint32_t draws = 0;
+  while (GeneratorStep(state) % 5 != 2) ++draws;
+  array.Pick();
+  std::uint32_t expected = seed;
+  for (std::uint32_t i = 0; i <= draws; ++i) GeneratorStep(expected);
+  EXPECT_EQ(ThreadGeneratorState(), expected);
+
+  array.Assign({"", ""});
+  EXPECT_EQ(array.Pick(), "") << "an array of empty entries ends the pick instead of spinning";
+}
+
+}  // namespace
