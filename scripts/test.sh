@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: installs what the machine lacks, builds the native,
+# sanitizer, win64 and win32 presets, runs the native suites (plain and under ASan + UBSan) and
+# the Windows suites under wine64, and checks the shipped 32-bit programs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+for preset in native asan win64 win32; do
+  echo "== build $preset" >&2
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+echo "== check the 32-bit Windows programs" >&2
+for exe in build/win32/cli/nickgen.exe; do
+  objdump=i686-w64-mingw32-objdump
+  $objdump -f "$exe" | grep -q 'file format pei-i386' || { echo "$exe is not PE32" >&2; exit 1; }
+  # Linked statically: only Windows' own DLLs may be imported.
+  extra=$($objdump -p "$exe" | awk '/DLL Name:/ {print $3}' |
+          grep -viE '^(kernel32|user32|gdi32|shell32|comctl32|comdlg32|advapi32|ole32|msvcrt|ws2_32)\.dll$' || true)
+  [ -z "$extra" ] || { echo "$exe imports $extra" >&2; exit 1; }
+done
+
+status=0
+ctest --preset native || status=1
+ctest --preset asan || status=1
+
+source scripts/wine-env.sh
+wine_env_start "$PWD/build/win64"
+trap wine_env_stop EXIT
+ctest --preset win64 || status=1
+exit $status

@@ -1,0 +1,38 @@
+# Sourced by the test command: a Wine prefix in the build tree, made once and reused, one
+# wineserver kept alive for the whole run, and a virtual X display.
+#   wine_env_start BUILD_DIR   exports WINEPREFIX, DISPLAY and the rest
+#   wine_env_stop              ends the wineserver and the display
+
+wine_env_start() {
+  local build_dir=$1
+  export WINEPREFIX=$build_dir/wineprefix
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export LANG=C.UTF-8
+  local n=90
+  while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  WINE_ENV_XVFB_PID=$!
+  export DISPLAY=:$n
+  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+  if [ ! -f "$WINEPREFIX/.nickgen-ready" ]; then
+    echo "wine: making a fresh prefix in $WINEPREFIX" >&2
+    rm -rf "$WINEPREFIX"
+    /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+    /usr/lib/wine/wine64 regedit "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.reg" >/dev/null 2>&1
+    /usr/lib/wine/wineserver64 -w
+    touch "$WINEPREFIX/.nickgen-ready"
+  fi
+  /usr/lib/wine/wineserver64 -p
+  # Start Wine's own services now, with their output going nowhere: started by the first
+  # test instead, they would inherit CTest's output pipe and keep it waiting for its end.
+  /usr/lib/wine/wine64 wineboot >/dev/null 2>&1 </dev/null
+}
+
+wine_env_stop() {
+  /usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true
+  if [ -n "${WINE_ENV_XVFB_PID:-}" ]; then
+    kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
+    wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true
+  fi
+}
