@@ -38,10 +38,14 @@ class NullWindow : public GenerationWindow {
   explicit NullWindow(std::int64_t count) : count_(std::to_string(count)) {}
   std::string ReadEditText(Control edit) override {
     switch (edit) {
-      case Control::编辑框_生成数: return count_;
-      case Control::编辑框_字数1: return "2";
-      case Control::编辑框_字数2: return "3";
-      default: return {};
+      case Control::编辑框_生成数:
+        return count_;
+      case Control::编辑框_字数1:
+        return "2";
+      case Control::编辑框_字数2:
+        return "3";
+      default:
+        return {};
     }
   }
   bool IsChecked(Control box) override { return box == Control::选择框_随机姓氏; }

@@ -20,56 +20,84 @@ using nickname::HeadKind;
 // Buffered writing to a C stream, stopping at the first failure.
 class Sink {
  public:
-  explicit Sink(std::FILE* file) : file_(file) { buffer_.reserve(kFlushAt + 4096); }
-  std::string& buffer() { return buffer_; }
-  bool FlushIfFull() { return buffer_.size() < kFlushAt || Write(); }
+  explicit Sink(std::FILE* file) : file_(file), buffer_(new char[kCapacity]) {}
+  void Append(std::string_view bytes) {
+    if (bytes.size() > kCapacity / 2) {  // a huge nickname goes straight through
+      if (Write()) ok_ = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+      return;
+    }
+    std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
+  // Room for n more bytes (n at most half the capacity); Commit tells where writing ended.
+  char* Reserve(std::size_t n) {
+    if (size_ + n > kCapacity) Write();
+    return buffer_.get() + size_;
+  }
+  void Commit(const char* end) { size_ = static_cast<std::size_t>(end - buffer_.get()); }
+  bool ok() const { return ok_; }
   // Writes what is buffered and flushes the stream.
   bool Finish() { return Write() && std::fflush(file_) == 0; }
 
  private:
+  static constexpr std::size_t kCapacity = 1 << 20;
+
   bool Write() {
-    bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
-    buffer_.clear();
-    return ok;
+    if (ok_ && size_ > 0) ok_ = std::fwrite(buffer_.get(), 1, size_, file_) == size_;
+    size_ = 0;
+    return ok_;
   }
 
-  static constexpr std::size_t kFlushAt = 1 << 16;
   std::FILE* file_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
+  bool ok_ = true;
 };
 
-// GBK to UTF-8, one character at a time through a cache filled on first sight of a code.
+// GBK to UTF-8, one character at a time through a table filled on first sight of a code.
 class Utf8Encoder {
  public:
-  void Append(std::string_view gbk, std::string& out) {
+  // Writes the UTF-8 form of gbk at out, which has room for 3 * gbk.size() / 2 + 4 bytes;
+  // returns the end of what it wrote.
+  char* Encode(std::string_view gbk, char* next) {
     for (std::size_t i = 0; i < gbk.size();) {
       unsigned char lead = static_cast<unsigned char>(gbk[i]);
       if (lead < 0x80) {
-        out.push_back(static_cast<char>(lead));
+        *next++ = static_cast<char>(lead);
         ++i;
         continue;
       }
       if (i + 1 >= gbk.size()) {
-        out.push_back('?');
+        *next++ = '?';
         break;
       }
-      Entry& entry = entries_[lead << 8 | static_cast<unsigned char>(gbk[i + 1])];
-      if (entry.length == 0) {
-        std::string utf8 = GbkToUtf8(gbk.substr(i, 2));
-        if (utf8.empty() || utf8.size() > sizeof entry.bytes) utf8.assign(1, '?');
-        entry.length = static_cast<unsigned char>(utf8.size());
-        std::memcpy(entry.bytes, utf8.data(), utf8.size());
-      }
-      out.append(entry.bytes, entry.length);
+      const Entry& entry = Lookup(lead, static_cast<unsigned char>(gbk[i + 1]));
+      std::memcpy(next, entry.bytes, sizeof entry.bytes);
+      next += entry.length;
       i += 2;
     }
+    return next;
   }
 
  private:
   struct Entry {
+    char bytes[3] = {};
     unsigned char length = 0;
-    char bytes[4] = {};
   };
+
+  const Entry& Lookup(unsigned char lead, unsigned char trail) {
+    Entry& entry = entries_[lead << 8 | trail];
+    if (entry.length == 0) {
+      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      std::string utf8 = GbkToUtf8(std::string_view(pair, 2));
+      // GBK holds only characters of the Basic Multilingual Plane: three bytes at most.
+      if (utf8.empty() || utf8.size() > sizeof entry.bytes) utf8.assign(1, '?');
+      entry.length = static_cast<unsigned char>(utf8.size());
+      std::memcpy(entry.bytes, utf8.data(), utf8.size());
+    }
+    return entry;
+  }
+
   std::vector<Entry> entries_ = std::vector<Entry>(1 << 16);
 };
 
@@ -102,16 +130,17 @@ int WriteExportFile(const Options& options, const GenerationOptions& generation,
     return Fail(err, 1, "cannot write '" + shown + "': " + std::strerror(errno));
   }
   Sink sink(file);
+  std::string nickname;
   bool written = false;
-  bool ok = true;
-  for (std::uint64_t i = 0; i < options.count && ok; ++i) {
-    std::string nickname = nickname::MakeNickname(options.head, generation);
-    if (written) sink.buffer().append("\r\n");
-    sink.buffer().append(nickname);
+  for (std::uint64_t i = 0; i < options.count && sink.ok(); ++i) {
+    nickname.clear();
+    nickname::AppendNickname(nickname, options.head, generation);
+    // Like ExportText: a separator only once something was written.
+    if (written) sink.Append("\r\n");
+    sink.Append(nickname);
     written = written || !nickname.empty();
-    ok = sink.FlushIfFull();
   }
-  ok = sink.Finish() && ok;
+  bool ok = sink.Finish();
   int savedErrno = errno;
   ok = std::fclose(file) == 0 && ok;
   std::error_code ec;
@@ -132,20 +161,23 @@ int WriteStandardOutput(const Options& options, const GenerationOptions& generat
                         std::FILE* err) {
   Sink sink(out);
   Utf8Encoder encoder;
-  bool ok = true;
-  for (std::uint64_t i = 1; i <= options.count && ok; ++i) {
-    std::string nickname = nickname::MakeNickname(options.head, generation);
-    std::string& buffer = sink.buffer();
-    if (options.numbered) buffer.append(std::to_string(i)).push_back('\t');
+  std::string nickname;
+  for (std::uint64_t i = 1; i <= options.count && sink.ok(); ++i) {
+    if (options.numbered) sink.Append(std::to_string(i) + '\t');
+    nickname.clear();
+    nickname::AppendNickname(nickname, options.head, generation);
     if (options.encoding == Encoding::Gbk) {
-      buffer.append(nickname);
+      sink.Append(nickname);
+    } else if (nickname.size() <= 4096) {
+      sink.Commit(encoder.Encode(nickname, sink.Reserve(3 * nickname.size() / 2 + 4)));
     } else {
-      encoder.Append(nickname, buffer);
+      std::string utf8(3 * nickname.size() / 2 + 4, '\0');
+      utf8.resize(static_cast<std::size_t>(encoder.Encode(nickname, utf8.data()) - utf8.data()));
+      sink.Append(utf8);
     }
-    buffer.push_back('\n');
-    ok = sink.FlushIfFull();
+    sink.Append("\n");
   }
-  if (!ok || !sink.Finish()) {
+  if (!sink.Finish()) {
     return Fail(err, 1, std::string("cannot write to standard output: ") + std::strerror(errno));
   }
   return 0;

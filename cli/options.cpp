@@ -136,10 +136,9 @@ struct OptionName {
   bool takesValue;
 };
 constexpr OptionName optionNames[] = {
-    {'n', "count", true},    {'H', "head", true},    {'p', "prefix", true},
-    {'s', "suffix", true},   {'l', "length", true},  {'e', "encoding", true},
-    {'o', "output", true},   {0, "numbered", false}, {0, "seed", true},
-    {'h', "help", false},    {0, "version", false},
+    {'n', "count", true},  {'H', "head", true},     {'p', "prefix", true}, {'s', "suffix", true},
+    {'l', "length", true}, {'e', "encoding", true}, {'o', "output", true}, {0, "numbered", false},
+    {0, "seed", true},     {'h', "help", false},    {0, "version", false},
 };
 
 }  // namespace

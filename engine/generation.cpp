@@ -29,25 +29,33 @@ HeadKind ReadHeadKind(GenerationWindow& window) {
   return HeadKind::None;
 }
 
-namespace {
-std::string MakeHead(HeadKind head, const std::string& prefix) {
+void AppendNickname(std::string& text, HeadKind head, const GenerationOptions& options) {
   switch (head) {
-    case HeadKind::SingleSurname: return PickSingleSurname();
-    case HeadKind::CompoundSurname: return PickCompoundSurname();
-    case HeadKind::CommonCompoundSurname: return PickCommonCompoundSurname();
-    case HeadKind::Prefix: return prefix;
-    case HeadKind::None: break;
+    case HeadKind::SingleSurname:
+      AppendSingleSurname(text);
+      break;
+    case HeadKind::CompoundSurname:
+      text.append(PickCompoundSurname());
+      break;
+    case HeadKind::CommonCompoundSurname:
+      text.append(PickCommonCompoundSurname());
+      break;
+    case HeadKind::Prefix:
+      text.append(options.PrefixText);
+      break;
+    case HeadKind::None:
+      break;
   }
-  return {};
+  std::int32_t length = RandomInRange(options.LengthBound1, options.LengthBound2);
+  std::size_t bodyStart = text.size();
+  text.resize(bodyStart + 2 * static_cast<std::size_t>(length));
+  FillRandomHanzi(text.data() + bodyStart, length);
+  text.append(options.SuffixText);
 }
-}  // namespace
 
 std::string MakeNickname(HeadKind head, const GenerationOptions& options) {
-  std::string nickname = MakeHead(head, options.PrefixText);
-  std::int32_t length = RandomInRange(options.LengthBound1, options.LengthBound2);
-  nickname.reserve(nickname.size() + 2 * static_cast<std::size_t>(length) + options.SuffixText.size());
-  for (std::int32_t i = 0; i < length; ++i) AppendRandomHanzi(nickname);
-  nickname.append(options.SuffixText);
+  std::string nickname;
+  AppendNickname(nickname, head, options);
   return nickname;
 }
 

@@ -9,24 +9,20 @@ namespace {
 char RandomHanziByte() { return static_cast<char>(-ClockRandom(38, 80)); }
 }  // namespace
 
-void AppendRandomHanzi(std::string& text) {
-  char lead = RandomHanziByte();
-  char trail = RandomHanziByte();
-  text.push_back(lead);
-  text.push_back(trail);
+void FillRandomHanzi(char* out, std::int32_t n) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    *out++ = RandomHanziByte();
+    *out++ = RandomHanziByte();
+  }
 }
 
-std::string RandomHanzi() {
-  std::string text;
-  AppendRandomHanzi(text);
-  return text;
-}
+std::string RandomHanzi() { return RandomHanziText(1); }
 
 std::string RandomHanziText(std::int32_t n) {
   std::string text;
   if (n <= 0) return text;
-  text.reserve(2 * static_cast<std::size_t>(n));
-  for (std::int32_t i = 0; i < n; ++i) AppendRandomHanzi(text);
+  text.resize(2 * static_cast<std::size_t>(n));
+  FillRandomHanzi(text.data(), n);
   return text;
 }
 

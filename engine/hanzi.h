@@ -6,8 +6,9 @@
 
 namespace nickname {
 
-// Appends one random character to text: the lead byte drawn first, then the trail byte.
-void AppendRandomHanzi(std::string& text);
+// Writes n random characters (2n bytes) to out: for each, the lead byte is drawn first,
+// then the trail byte.
+void FillRandomHanzi(char* out, std::int32_t n);
 std::string RandomHanzi();
 // n random characters (2n bytes); the empty text when n is 0 or negative.
 std::string RandomHanziText(std::int32_t n);

@@ -2,35 +2,24 @@
 
 #include <chrono>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
-
 namespace nickname {
 
 std::atomic<std::uint32_t> SeedCounter{0};
 
-namespace {
-
-std::uint32_t ReadTimeStampCounter() {
-#if defined(__x86_64__) || defined(__i386__)
-  return static_cast<std::uint32_t>(__rdtsc());
-#else
-  return static_cast<std::uint32_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count());
-#endif
+namespace detail {
+std::uint32_t ReadHighResolutionClock() {
+  return static_cast<std::uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
 std::uint32_t ReadMillisecondClock() {
   auto since = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
+}  // namespace detail
 
-std::atomic<ClockReader> counterReader{ReadTimeStampCounter};
-std::atomic<ClockReader> millisecondReader{ReadMillisecondClock};
+namespace {
 
-thread_local std::uint32_t drawCount = 0;
+std::atomic<ClockReader> millisecondReader{detail::ReadMillisecondClock};
 thread_local std::uint32_t generatorState = 0;
 
 // Replayable clocks: the counter advances by a fixed stride per reading, as a busy
@@ -42,10 +31,10 @@ std::uint32_t ReplayMilliseconds() { return replaySeed.load(std::memory_order_re
 
 }  // namespace
 
-ClockSources SystemClockSources() { return {ReadTimeStampCounter, ReadMillisecondClock}; }
+ClockSources SystemClockSources() { return {detail::ReadProcessorCounter, detail::ReadMillisecondClock}; }
 
 ClockSources InstallClockSources(ClockSources sources) {
-  return {counterReader.exchange(sources.counter), millisecondReader.exchange(sources.milliseconds)};
+  return {detail::counterReader.exchange(sources.counter), millisecondReader.exchange(sources.milliseconds)};
 }
 
 ClockSources InstallDeterministicClockSources(std::uint32_t seed) {
@@ -53,27 +42,8 @@ ClockSources InstallDeterministicClockSources(std::uint32_t seed) {
   // A replayed batch must not depend on the seedings that came before it in this process.
   SeedCounter.store(0);
   replayCounter = MixCounterReading(seed, 0x5EED);
-  drawCount = 0;
+  detail::drawCount = 0;
   return InstallClockSources({ReplayCounter, ReplayMilliseconds});
-}
-
-std::int32_t ClockRandom(std::int32_t min, std::int32_t max) {
-  std::uint32_t x = MixCounterReading(counterReader.load(std::memory_order_relaxed)(), ++drawCount);
-  std::uint32_t r = GeneratorStep(x);
-  if (max == 0) max = 2147483647;
-  std::uint32_t width = static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min) + 1u;
-  // A width of 0 (the whole 32-bit range) leaves r as it is.
-  std::uint32_t offset = width == 0 ? r : r % width;
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(min) + offset);
-}
-
-std::int32_t OddFromDraw(std::int32_t c, std::int32_t max) {
-  if (c % 2 != 0) return c;
-  return c == max ? c - 1 : c + 1;
-}
-
-std::int32_t RandomOddEven(std::int32_t min, std::int32_t max, Parity) {
-  return OddFromDraw(ClockRandom(min, max), max == 0 ? 2147483647 : max);
 }
 
 void SeedRandomFromClock() {

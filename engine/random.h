@@ -4,6 +4,10 @@
 #include <atomic>
 #include <cstdint>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
 namespace nickname {
 
 // The two clocks every draw comes from. Both are process-wide and may be replaced, so tests
@@ -42,15 +46,45 @@ inline std::uint32_t MixCounterReading(std::uint32_t reading, std::uint32_t draw
   return h;
 }
 
+namespace detail {
+std::uint32_t ReadHighResolutionClock();
+inline std::uint32_t ReadProcessorCounter() {
+#if defined(__x86_64__) || defined(__i386__)
+  return static_cast<std::uint32_t>(__rdtsc());
+#else
+  return ReadHighResolutionClock();  // where there is no time-stamp counter
+#endif
+}
+std::uint32_t ReadMillisecondClock();
+inline std::atomic<ClockReader> counterReader{ReadProcessorCounter};
+inline thread_local std::uint32_t drawCount = 0;
+}  // namespace detail
+
 // min + r mod (max - min + 1) for one generator step on the mixed counter; max 0 means
-// 2147483647. Only the lowest 32768 values of a wider range can come out.
-std::int32_t ClockRandom(std::int32_t min, std::int32_t max);
+// 2147483647. Only the lowest 32768 values of a wider range can come out. Inline, so the
+// constant ranges of the callers divide by multiplication; it runs for every byte made.
+inline std::int32_t ClockRandom(std::int32_t min, std::int32_t max) {
+  ClockReader reader = detail::counterReader.load(std::memory_order_relaxed);
+  std::uint32_t reading = reader == detail::ReadProcessorCounter ? detail::ReadProcessorCounter() : reader();
+  std::uint32_t x = MixCounterReading(reading, ++detail::drawCount);
+  std::uint32_t r = GeneratorStep(x);
+  if (max == 0) max = 2147483647;
+  std::uint32_t width = static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min) + 1u;
+  // A width of 0 (the whole 32-bit range) leaves r as it is.
+  std::uint32_t offset = width == 0 ? r : r % width;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(min) + offset);
+}
 
 // Moves an even draw c in [min, max] to a neighbouring odd number: c - 1 when c is max,
 // else c + 1. Odd draws pass unchanged.
-std::int32_t OddFromDraw(std::int32_t c, std::int32_t max);
+inline std::int32_t OddFromDraw(std::int32_t c, std::int32_t max) {
+  if (c % 2 != 0) return c;
+  return c == max ? c - 1 : c + 1;
+}
 enum class Parity { Odd };
-std::int32_t RandomOddEven(std::int32_t min, std::int32_t max, Parity parity);
+inline std::int32_t RandomOddEven(std::int32_t min, std::int32_t max, Parity) {
+  return OddFromDraw(ClockRandom(min, max), max == 0 ? 2147483647 : max);
+}
 
 // Seeds the calling thread's generator from the millisecond clock and SeedCounter.
 void SeedRandomFromClock();

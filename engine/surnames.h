@@ -37,6 +37,8 @@ extern SurnameArray CommonCompoundSurnames;
 
 // One two-byte character of SingleSurnameText, at an odd byte position drawn from the clock.
 std::string PickSingleSurname();
+// The same, appended to text.
+void AppendSingleSurname(std::string& text);
 std::string PickCompoundSurname();
 std::string PickCommonCompoundSurname();
 

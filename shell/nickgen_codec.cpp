@@ -11,8 +11,6 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
   return shell::ExactCodePageFromUtf16(shell::kGbkCodePage, text);
 }
 
-std::string GbkToUtf8(std::string_view gbk) {
-  return shell::Utf8FromUtf16(shell::Utf16FromGbk(gbk));
-}
+std::string GbkToUtf8(std::string_view gbk) { return shell::Utf8FromUtf16(shell::Utf16FromGbk(gbk)); }
 
 }  // namespace nickgen

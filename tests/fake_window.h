@@ -66,8 +66,9 @@ class FakeWindow : public nickname::GenerationWindow {
   }
 
   static std::string Name(Control control) {
-    static const char* const names[] = {"生成", "生成数", "指定前缀", "指定后缀", "字数1", "字数2",
-                                        "随机姓氏", "随机复姓", "常用复姓", "选指定前缀", "选指定后缀"};
+    static const char* const names[] = {"生成",     "生成数",     "指定前缀",  "指定后缀",
+                                        "字数1",    "字数2",      "随机姓氏",  "随机复姓",
+                                        "常用复姓", "选指定前缀", "选指定后缀"};
     return names[static_cast<int>(control)];
   }
 };

@@ -175,7 +175,8 @@ TEST_F(Nickgen, BadInputIsRefusedWithOneLineAndNothingWritten) {
   };
   for (const auto& args : cases) {
     std::vector<std::string> withFile = args;
-    if (std::find(args.begin(), args.end(), "-o") == args.end()) withFile.insert(withFile.end(), {"-o", Path("f.txt")});
+    if (std::find(args.begin(), args.end(), "-o") == args.end())
+      withFile.insert(withFile.end(), {"-o", Path("f.txt")});
     for (const auto& tried : {args, withFile}) {
       Result r = RunTool(tried);
       std::string shown = ::testing::PrintToString(tried);

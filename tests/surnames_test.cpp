@@ -36,9 +36,9 @@ TEST(SurnameTables, HoldTheShippedBytes) {
     ASSERT_FALSE(compound[i].empty());
     if (compound[i].size() == 8) fourCharacters.push_back(static_cast<int>(i + 1));
   }
-  EXPECT_EQ(fourCharacters, (std::vector<int>{24, 35, 64, 68, 72, 74, 77, 88, 127, 134, 140, 188, 206,
-                                              239, 263, 276, 288, 305, 329, 345, 357, 375, 386, 399,
-                                              411, 423}));
+  EXPECT_EQ(fourCharacters,
+            (std::vector<int>{24,  35,  64,  68,  72,  74,  77,  88,  127, 134, 140, 188, 206,
+                              239, 263, 276, 288, 305, 329, 345, 357, 375, 386, 399, 411, 423}));
   EXPECT_EQ(std::count_if(compound.begin(), compound.end(), [](auto& e) { return e.size() == 4; }), 406);
   EXPECT_EQ(compound[0], "安陵");
   EXPECT_EQ(compound[23], "蔡斯曹牟");

@@ -26,9 +26,9 @@ TEST(TextToInt, ReadsLikeTheCLibraryAfterFoldingFullWidthForms) {
       {"１０", 10},
       {"－５", -5},
       {"＋８", 8},
-      {"　８", 8},         // ideographic space
+      {"　８", 8},  // ideographic space
       {"１2３x", 123},
-      {"中12", 0},         // a character that is not folded ends the number
+      {"中12", 0},  // a character that is not folded ends the number
       {"2147483647", 2147483647},
       {"2147483648", INT32_MIN},  // wraps, no clamping
       {"4294967295", -1},
@@ -49,9 +49,9 @@ TEST(FoldFullWidth, FoldsOnlyTheListedForms) {
       {"\xA1\xAB", "~"},
       {"\xA1\xEE\xA1\xEF", "**"},
       {"中文", "中文"},
-      {"\xA3\xA0", "\xA3\xA0"},   // below the full-width range
-      {"\xA3\xFF", "\xA3\xFF"},   // above it
-      {"1\xA3", "1\xA3"},         // a lone lead byte at the end stays
+      {"\xA3\xA0", "\xA3\xA0"},          // below the full-width range
+      {"\xA3\xFF", "\xA3\xFF"},          // above it
+      {"1\xA3", "1\xA3"},                // a lone lead byte at the end stays
       {"\x81\xA3\xB1", "\x81\xA3\xB1"},  // A3 here is a trail byte, B1 a lone byte
   };
   for (const Case& c : cases) EXPECT_EQ(FoldFullWidth(c.text), c.folded) << c.text;
