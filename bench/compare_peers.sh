@@ -27,13 +27,13 @@ JS
 sed -e "s/const { fakerZH_CN } = require('@faker-js\/faker');/const Mock = require('better-mock');/" \
     -e 's/fakerZH_CN.person.fullName()/Mock.Random.cname()/' "$peers/faker.js" > "$peers/better-mock.js"
 
-seconds() { # best of three wall-clock runs of a command
+seconds() { # best of five wall-clock runs of a command
   local best=""
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
     local start end
-    start=$(date +%s.%N)
+    start=$EPOCHREALTIME
     "$@" >/dev/null
-    end=$(date +%s.%N)
+    end=$EPOCHREALTIME
     best=$(echo "$start $end ${best:-1e9}" | awk '{d = $2 - $1; print (d < $3 ? d : $3)}')
   done
   echo "$best"

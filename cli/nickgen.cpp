@@ -54,10 +54,31 @@ class Sink {
   bool ok_ = true;
 };
 
-// GBK to UTF-8, one character at a time through a table filled on first sight of a code.
+// GBK to UTF-8, one character at a time through tables: a dense one, made at once, for the
+// 43 x 43 block that random bodies come from, and one for every other code, filled on first
+// sight of a code.
 class Utf8Encoder {
  public:
-  // Writes the UTF-8 form of gbk at out, which has room for 3 * gbk.size() / 2 + 4 bytes;
+  Utf8Encoder() {
+    std::string block;
+    for (unsigned lead = kBlockFirst; lead <= kBlockLast; ++lead) {
+      for (unsigned trail = kBlockFirst; trail <= kBlockLast; ++trail) {
+        block.push_back(static_cast<char>(lead));
+        block.push_back(static_cast<char>(trail));
+      }
+    }
+    // Every code of the block is a hanzi of three UTF-8 bytes; anything else leaves the
+    // block to the general table.
+    std::string utf8 = GbkToUtf8(block);
+    if (utf8.size() == 3 * kBlockSize * kBlockSize) {
+      for (std::size_t i = 0; i < kBlockSize * kBlockSize; ++i) {
+        std::memcpy(block_[i].bytes, utf8.data() + 3 * i, 3);
+        block_[i].length = 3;
+      }
+    }
+  }
+
+  // Writes the UTF-8 form of gbk at next, which has room for 3 * gbk.size() / 2 + 4 bytes;
   // returns the end of what it wrote.
   char* Encode(std::string_view gbk, char* next) {
     for (std::size_t i = 0; i < gbk.size();) {
@@ -80,12 +101,19 @@ class Utf8Encoder {
   }
 
  private:
+  static constexpr unsigned kBlockFirst = 0xB0, kBlockLast = 0xDA;
+  static constexpr std::size_t kBlockSize = kBlockLast - kBlockFirst + 1;
+
   struct Entry {
     char bytes[3] = {};
     unsigned char length = 0;
   };
 
-  const Entry& Lookup(unsigned char lead, unsigned char trail) {
+  const Entry& Lookup(unsigned lead, unsigned trail) {
+    if (lead - kBlockFirst < kBlockSize && trail - kBlockFirst < kBlockSize) {
+      const Entry& entry = block_[(lead - kBlockFirst) * kBlockSize + (trail - kBlockFirst)];
+      if (entry.length) return entry;
+    }
     Entry& entry = entries_[lead << 8 | trail];
     if (entry.length == 0) {
       const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
@@ -98,6 +126,7 @@ class Utf8Encoder {
     return entry;
   }
 
+  Entry block_[kBlockSize * kBlockSize];
   std::vector<Entry> entries_ = std::vector<Entry>(1 << 16);
 };
 
