@@ -1,12 +1,4 @@
-# Cross toolchain for 32-bit Windows (MinGW-w64, posix thread model for std::thread).
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR i686)
+# Cross toolchain for 32-bit Windows: the shipped build.
 set(TOOLCHAIN_TRIPLET i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${TOOLCHAIN_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TOOLCHAIN_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${TOOLCHAIN_TRIPLET}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${TOOLCHAIN_TRIPLET} /opt/nickgen-deps/${TOOLCHAIN_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

@@ -5,7 +5,7 @@
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
-DEPS_DIR=${NICKGEN_DEPS_DIR:-/opt/nickgen-deps}
+DEPS_DIR=/opt/nickgen-deps  # the toolchain files look here
 PACKAGES=(
   cmake g++ make ninja-build pkg-config dpkg-dev
   googletest libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
