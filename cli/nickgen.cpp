@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string_view>
 #include <system_error>
 
@@ -154,6 +155,12 @@ int WriteExportFile(const Options& options, const GenerationOptions& generation,
   std::filesystem::path target = PathFromUtf8(shown);
   std::filesystem::path temporary = target;
   temporary += ".nickgen-" + std::to_string(nickname::SystemClockSources().counter()) + ".tmp";
+  std::error_code ec;
+  auto status = std::filesystem::status(target, ec);
+  if (!ec && std::filesystem::is_regular_file(status) &&
+      (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
+    return Fail(err, 1, "cannot write '" + shown + "': the file is read-only");
+  }
   std::FILE* file = OpenForWriting(temporary);
   if (!file) {
     return Fail(err, 1, "cannot write '" + shown + "': " + std::strerror(errno));
@@ -169,13 +176,16 @@ int WriteExportFile(const Options& options, const GenerationOptions& generation,
     sink.Append(nickname);
     written = written || !nickname.empty();
   }
+  errno = 0;
   bool ok = sink.Finish();
-  int savedErrno = errno;
-  ok = std::fclose(file) == 0 && ok;
-  std::error_code ec;
+  int error = errno;
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
     std::filesystem::remove(temporary, ec);
-    return Fail(err, 1, "cannot write '" + shown + "': " + std::strerror(savedErrno ? savedErrno : EIO));
+    return Fail(err, 1, "cannot write '" + shown + "': " + std::strerror(error ? error : EIO));
   }
   std::filesystem::rename(temporary, target, ec);
   if (ec) {
@@ -236,9 +246,13 @@ int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
 
   if (options.seed) nickname::InstallDeterministicClockSources(*options.seed);
   nickname::SeedRandomFromClock();
-  if (options.output) return WriteExportFile(options, generation, err);
-  if (prepareOutput) prepareOutput(options.encoding == Encoding::Gbk);
-  return WriteStandardOutput(options, generation, out, err);
+  try {
+    if (options.output) return WriteExportFile(options, generation, err);
+    if (prepareOutput) prepareOutput(options.encoding == Encoding::Gbk);
+    return WriteStandardOutput(options, generation, out, err);
+  } catch (const std::bad_alloc&) {
+    return Fail(err, 1, "out of memory");
+  }
 }
 
 }  // namespace nickgen

@@ -23,7 +23,9 @@ void SharedExportText::Append(std::string_view nickname) {
   // Grow first, geometrically, so a failure leaves the text as it was rather than ending in
   // a lone CR LF.
   std::size_t needed = text_.size() + 2 + nickname.size();
-  if (needed > text_.capacity()) text_.reserve(std::max(needed, 2 * text_.capacity()));
+  if (needed > text_.capacity()) {
+    text_.reserve(std::max(needed, std::min(2 * text_.capacity(), text_.max_size())));
+  }
   text_.append("\r\n").append(nickname);
 }
 

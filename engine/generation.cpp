@@ -1,6 +1,7 @@
 #include "generation.h"
 
 #include <new>
+#include <stdexcept>
 
 #include "hanzi.h"
 #include "random.h"
@@ -48,7 +49,12 @@ void AppendNickname(std::string& text, HeadKind head, const GenerationOptions& o
   }
   std::int32_t length = RandomInRange(options.LengthBound1, options.LengthBound2);
   std::size_t bodyStart = text.size();
-  text.resize(bodyStart + 2 * static_cast<std::size_t>(length));
+  std::size_t bodySize = 2 * static_cast<std::size_t>(length);
+  // With 32-bit sizes a body of two billion characters does not fit: never let it wrap.
+  if (bodySize / 2 != static_cast<std::size_t>(length) || bodySize > text.max_size() - bodyStart) {
+    throw std::bad_alloc();
+  }
+  text.resize(bodyStart + bodySize);
   FillRandomHanzi(text.data() + bodyStart, length);
   text.append(options.SuffixText);
 }
@@ -75,6 +81,8 @@ void GenerateNicknames(GenerationWindow& window, SharedExportText& exportText) {
     }
   } catch (const std::bad_alloc&) {
     // Out of memory: what was made so far stays in the list and in ExportText.
+  } catch (const std::length_error&) {
+    // A text longer than a string can hold: the same.
   }
   window.EnableControl(Control::按钮_生成, true);
 }

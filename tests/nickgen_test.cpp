@@ -135,7 +135,9 @@ TEST_F(Nickgen, OutputFileIsTheExportFormat) {
 
 TEST_F(Nickgen, UnwritableOutputFailsWithCodeOneAndLeavesFilesAlone) {
   fs::create_directories(dir / "taken");
-  for (std::string target : {Path("missing/out.txt"), Path("taken")}) {
+  std::ofstream(Path("locked.txt")) << "keep me";
+  fs::permissions(Path("locked.txt"), fs::perms::owner_read);
+  for (std::string target : {Path("missing/out.txt"), Path("taken"), Path("locked.txt")}) {
     Result r = RunTool({"-n", "3", "-o", target});
     EXPECT_EQ(r.code, 1) << target;
     EXPECT_EQ(r.err.rfind("nickgen: cannot write '" + target + "'", 0), 0u) << r.err;
@@ -143,7 +145,9 @@ TEST_F(Nickgen, UnwritableOutputFailsWithCodeOneAndLeavesFilesAlone) {
   }
   EXPECT_TRUE(fs::is_directory(dir / "taken"));
   EXPECT_FALSE(fs::exists(dir / "missing"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "no temporary file is left";
+  EXPECT_EQ(ReadFile(Path("locked.txt")), "keep me");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2) << "no temporary file is left";
+  fs::permissions(Path("locked.txt"), fs::perms::owner_all);
 }
 
 TEST_F(Nickgen, BadInputIsRefusedWithOneLineAndNothingWritten) {
