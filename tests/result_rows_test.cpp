@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "generation.h"
+#include "result_rows.h"
+#include "text.h"
+
+using results::ResultRows;
+
+namespace {
+
+TEST(ResultRows, AppendReturnsThePositionAndAClearRestartsAtZero) {
+  ResultRows rows;
+  EXPECT_EQ(rows.Append(), 0);
+  EXPECT_EQ(rows.Append(), 1);
+  rows.SetCell(1, 0, "2");
+  rows.SetCell(1, 1, "nick");
+  EXPECT_EQ(rows.Cell(1, 0), "2");
+  EXPECT_EQ(rows.Cell(1, 1), "nick");
+  EXPECT_EQ(rows.Cell(0, 1), "") << "a new row is empty until its cells are set";
+
+  rows.Clear();
+  EXPECT_EQ(rows.size(), 0u);
+  rows.SetCell(1, 1, "late");  // the row is gone: ignored
+  EXPECT_EQ(rows.Append(), 0);
+  EXPECT_EQ(rows.Cell(0, 1), "");
+  for (auto [row, column] : {std::pair{-1, 0}, {0, -1}, {0, 2}, {5, 0}}) rows.SetCell(row, column, "x");
+  EXPECT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.Cell(0, 0), "");
+  EXPECT_EQ(rows.Cell(7, 0), "");
+}
+
+TEST(ResultRows, ReportsAChangeOnceUntilTheNext) {
+  ResultRows rows;
+  EXPECT_FALSE(rows.TakeChanged());
+  rows.Append();
+  EXPECT_TRUE(rows.TakeChanged());
+  EXPECT_FALSE(rows.TakeChanged());
+  rows.Clear();
+  EXPECT_TRUE(rows.TakeChanged());
+}
+
+// The window's side of a run, reduced to the rows: what the list view will hold.
+class RowsWindow : public nickname::GenerationWindow {
+ public:
+  explicit RowsWindow(ResultRows& rows) : rows_(rows) {}
+  std::string ReadEditText(nickname::Control edit) override {
+    return edit == nickname::Control::编辑框_生成数 ? "20000" : "2";
+  }
+  bool IsChecked(nickname::Control) override { return false; }
+  void EnableControl(nickname::Control, bool) override {}
+  void ClearResultList() override { rows_.Clear(); }
+  std::int32_t AppendResultRow() override { return rows_.Append(); }
+  void SetResultCell(std::int32_t row, std::int32_t column, std::string_view text) override {
+    rows_.SetCell(row, column, text);
+  }
+
+ private:
+  ResultRows& rows_;
+};
+
+TEST(ResultRows, ClearsDuringARunNeverPutATextInAnotherRow) {
+  ResultRows rows;
+  RowsWindow window(rows);
+  nickname::SharedExportText exportText;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    nickname::GenerateNicknames(window, exportText);
+    done = true;
+  });
+  int clears = 0;
+  while (!done) {
+    std::this_thread::yield();
+    if (rows.size() > 50) {
+      rows.Clear();
+      ++clears;
+    }
+  }
+  worker.join();
+  EXPECT_GT(clears, 0);
+  EXPECT_EQ(nickname::SplitText(exportText.Copy(), "\r\n").size(), 20000u)
+      << "ExportText keeps every nickname";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string id = rows.Cell(i, 0);
+    EXPECT_TRUE(id.empty() || id == std::to_string(i + 1)) << i << ": " << id;
+    EXPECT_TRUE(rows.Cell(i, 1).size() == 4 || rows.Cell(i, 1).empty());
+  }
+  ASSERT_GT(rows.size(), 0u);
+  EXPECT_EQ(rows.Cell(rows.size() - 1, 0), std::to_string(rows.size()));
+}
+
+}  // namespace
