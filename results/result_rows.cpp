@@ -11,26 +11,32 @@ void ResultRows::Clear() {
     std::lock_guard lock(mutex_);
     released.swap(rows_);
   }
-  changed_.store(true, std::memory_order_release);
+  MarkChanged();
 }
 
 std::int32_t ResultRows::Append() {
-  std::lock_guard lock(mutex_);
-  if (rows_.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
-  try {
-    rows_.emplace_back();
-  } catch (const std::bad_alloc&) {
-    return -1;
+  std::int32_t index;
+  {
+    std::lock_guard lock(mutex_);
+    if (rows_.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
+    try {
+      rows_.emplace_back();
+    } catch (const std::bad_alloc&) {
+      return -1;
+    }
+    index = static_cast<std::int32_t>(rows_.size() - 1);
   }
-  changed_.store(true, std::memory_order_release);
-  return static_cast<std::int32_t>(rows_.size() - 1);
+  MarkChanged();
+  return index;
 }
 
 void ResultRows::SetCell(std::int32_t row, std::int32_t column, std::string_view text) {
-  std::lock_guard lock(mutex_);
-  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size() || column < 0 || column >= kColumns) return;
-  rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].assign(text);
-  changed_.store(true, std::memory_order_release);
+  {
+    std::lock_guard lock(mutex_);
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size() || column < 0 || column >= kColumns) return;
+    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].assign(text);
+  }
+  MarkChanged();
 }
 
 std::size_t ResultRows::size() const {

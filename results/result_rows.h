@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -30,11 +31,19 @@ class ResultRows {
 
   // True once after any change: lets the window refresh its view only when needed.
   bool TakeChanged() { return changed_.exchange(false, std::memory_order_acq_rel); }
+  // Called, from the changing thread and outside the lock, by the first change after
+  // TakeChanged; set it before the rows are shared.
+  void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
  private:
+  void MarkChanged() {
+    if (!changed_.exchange(true, std::memory_order_acq_rel) && listener_) listener_();
+  }
+
   mutable std::mutex mutex_;
   std::deque<std::array<std::string, kColumns>> rows_;
   std::atomic<bool> changed_{false};
+  std::function<void()> listener_;
 };
 
 }  // namespace results

@@ -15,13 +15,22 @@ wine_env_start() {
   WINE_ENV_XVFB_PID=$!
   export DISPLAY=:$n
   for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-  if [ ! -f "$WINEPREFIX/.nickgen-ready" ]; then
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "wine: making a fresh prefix in $WINEPREFIX" >&2
     rm -rf "$WINEPREFIX"
     /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-    /usr/lib/wine/wine64 regedit "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.reg" >/dev/null 2>&1
     /usr/lib/wine/wineserver64 -w
-    touch "$WINEPREFIX/.nickgen-ready"
+  fi
+  # The registry settings (no window manager wait, fonts for Chinese text), imported again
+  # whenever they change. Keys with Chinese text need the UTF-16 form of a .reg file.
+  local reg_source reg_sum
+  reg_source="$(dirname "${BASH_SOURCE[0]}")/wine-prefix.reg"
+  reg_sum=$(md5sum <"$reg_source" | cut -d' ' -f1)
+  if [ "$(cat "$WINEPREFIX/.nickgen-registry" 2>/dev/null)" != "$reg_sum" ]; then
+    iconv -f UTF-8 -t UTF-16 "$reg_source" >"$WINEPREFIX/nickgen.reg"
+    /usr/lib/wine/wine64 regedit "$WINEPREFIX/nickgen.reg" >/dev/null 2>&1
+    /usr/lib/wine/wineserver64 -w
+    echo "$reg_sum" >"$WINEPREFIX/.nickgen-registry"
   fi
   /usr/lib/wine/wineserver64 -p
   # Start Wine's own services now, with their output going nowhere: started by the first

@@ -1,0 +1,41 @@
+// Export: the save dialog and the file that receives ExportText.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "export_text.h"
+
+namespace results {
+
+// The settings of the window's file dialog; they live as long as the window, so FileName
+// carries from one export to the next. Paths stay UTF-16 from the dialog to the file.
+struct FileDialogSettings {
+  std::wstring FileName;
+  std::string Filter;  // GBK
+  int InitialFilterIndex = 0;
+  std::wstring InitialDirectory;
+  std::string DefaultExtension;  // GBK
+  bool CreatePrompt = false;
+  bool FileMustExist = true;
+  bool OverwritePrompt = true;
+  bool PathMustExist = true;
+  bool KeepCurrentDirectory = false;
+};
+
+// The folder that holds the program file, without a trailing backslash.
+std::wstring RunDirectory();
+
+// Shows a modal save dialog; true with FileName set to the full path when the user confirmed.
+bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings);
+
+// Creates or truncates the file and writes all bytes; false when it cannot be opened or a
+// write fails. An empty path touches nothing.
+bool WriteWholeFile(const std::wstring& path, std::string_view bytes);
+
+// The export button's handler: asks for a file and writes a whole copy of ExportText to it.
+void ExportNicknames(HWND owner, FileDialogSettings& settings, const nickname::SharedExportText& text);
+
+}  // namespace results

@@ -1,0 +1,396 @@
+// Compiled with -fexec-charset=GBK: control names compared below are GBK bytes.
+#include "main_window.h"
+
+#include <commctrl.h>
+
+#include "codepage936.h"
+#include "messages.h"
+#include "run_window.h"
+
+namespace shell {
+
+namespace {
+
+const wchar_t kClassName[] = L"NicknameGeneratorMainWindow";
+constexpr int kFirstControlId = 100;
+
+// The four head boxes, in the order the exclusion clears them.
+constexpr std::string_view kHeadBoxes[] = {"选择框_随机姓氏", "选择框_随机复姓", "选择框_常用复姓",
+                                           "选择框_指定前缀"};
+constexpr nickname::Control kMirroredBoxes[] = {
+    nickname::Control::选择框_随机姓氏, nickname::Control::选择框_随机复姓,
+    nickname::Control::选择框_常用复姓, nickname::Control::选择框_指定前缀,
+    nickname::Control::选择框_指定后缀};
+
+struct WindowClassOf {
+  const wchar_t* name;
+  DWORD style;
+  DWORD exStyle;
+};
+
+WindowClassOf ClassFor(ControlKind kind) {
+  constexpr DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  switch (kind) {
+    case ControlKind::PictureBox:
+      return {L"STATIC", child | WS_CLIPCHILDREN | SS_NOTIFY, 0};
+    case ControlKind::PictureButton:
+      return {L"STATIC", child | SS_OWNERDRAW | SS_NOTIFY, 0};
+    case ControlKind::TransparentLabel:
+      return {L"STATIC", child | SS_OWNERDRAW | WS_DISABLED, 0};
+    case ControlKind::LinkLabel:
+      return {L"STATIC", child | SS_OWNERDRAW | SS_NOTIFY, 0};
+    case ControlKind::Label:
+      return {L"STATIC", child | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX, 0};
+    case ControlKind::GroupBox:
+      return {L"BUTTON", child | WS_CLIPCHILDREN | BS_GROUPBOX, 0};
+    case ControlKind::CheckBox:
+      return {L"BUTTON", child | WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE | BS_VCENTER | BS_LEFT, 0};
+    case ControlKind::Edit:
+      return {L"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE};
+    case ControlKind::PushButton:
+      return {L"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER, 0};
+    case ControlKind::ListView:
+      return {WC_LISTVIEWW, child | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDATA,
+              WS_EX_CLIENTEDGE};
+    case ControlKind::FileDialog:
+      break;
+  }
+  return {nullptr, 0, 0};
+}
+
+bool HoldsControls(ControlKind kind) {
+  return kind == ControlKind::PictureBox || kind == ControlKind::GroupBox;
+}
+
+}  // namespace
+
+MainWindow::~MainWindow() {
+  StopRun();
+  if (hwnd_) DestroyWindow(hwnd_);
+  if (yahei12_) DeleteObject(yahei12_);
+  if (yahei14_) DeleteObject(yahei14_);
+  for (auto& [colour, brush] : brushes_) DeleteObject(brush);
+}
+
+bool MainWindow::Create(HINSTANCE instance, int show) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExW(&windowClass);  // fails harmlessly when a second window registers it again
+
+  int left = (GetSystemMetrics(SM_CXSCREEN) - kMainWindowSpec.width) / 2;
+  int top = (GetSystemMetrics(SM_CYSCREEN) - kMainWindowSpec.height) / 2;
+  std::wstring title = Utf16FromGbk(kMainWindowSpec.title);
+  CreateWindowExW(WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+                  left, top, kMainWindowSpec.width, kMainWindowSpec.height, nullptr, nullptr, instance, this);
+  if (!hwnd_) return false;
+  ShowWindow(hwnd_, show);
+  UpdateWindow(hwnd_);
+  return true;
+}
+
+HWND MainWindow::Control(int index) const {
+  return index >= 0 && static_cast<std::size_t>(index) < controls_.size() ? controls_[index] : nullptr;
+}
+
+HWND MainWindow::Control(std::string_view name) const { return Control(FindControl(name)); }
+
+int MainWindow::IndexOf(HWND control) const {
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i] == control && control) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return self ? self->HandleMessage(message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Picture boxes and group boxes hold controls: what those controls tell their parent goes on
+// to the window.
+LRESULT CALLBACK MainWindow::ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR data) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_DRAWITEM:
+      return SendMessageW(reinterpret_cast<MainWindow*>(data)->hwnd_, message, wParam, lParam);
+    case WM_ERASEBKGND: {
+      // A group box leaves its inside to its parent, which clips it away: paint it here.
+      auto* self = reinterpret_cast<MainWindow*>(data);
+      RECT area;
+      GetClientRect(hwnd, &area);
+      FillRect(reinterpret_cast<HDC>(wParam), &area,
+               self->BrushFor(self->SurfaceColour(self->IndexOf(hwnd))));
+      return 1;
+    }
+    default:
+      return DefSubclassProc(hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      OnCreate();
+      return 0;
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY:
+      return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+      return reinterpret_cast<LRESULT>(
+          OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+    case WM_DRAWITEM:
+      OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
+    case kRowsChangedMessage:
+      OnRowsChanged();
+      return 0;
+    case WM_DESTROY:
+      OnDestroy();
+      return 0;
+    default:
+      return DefWindowProcW(hwnd_, message, wParam, lParam);
+  }
+}
+
+void MainWindow::OnCreate() {
+  yahei12_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, Utf16FromGbk("微软雅黑").c_str());
+  yahei14_ = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, Utf16FromGbk("微软雅黑").c_str());
+  CreateControls();
+  HWND window = hwnd_;
+  rows_.SetChangeListener([this, window] {
+    if (!rowsMessagePending_.exchange(true)) PostMessageW(window, kRowsChangedMessage, 0, 0);
+  });
+}
+
+void MainWindow::CreateControls() {
+  auto table = MainWindowControls();
+  controls_.assign(table.size(), nullptr);
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const ControlSpec& spec = table[i];
+    WindowClassOf kind = ClassFor(spec.kind);
+    if (!kind.name) continue;
+    HWND parent = spec.parent < 0 ? hwnd_ : controls_[spec.parent];
+    std::wstring text = Utf16FromGbk(spec.text);
+    HWND control =
+        CreateWindowExW(kind.exStyle, kind.name, text.c_str(), kind.style, spec.left, spec.top, spec.width,
+                        spec.height, parent, reinterpret_cast<HMENU>(kFirstControlId + i), instance, nullptr);
+    controls_[i] = control;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec.font)), FALSE);
+    if (HoldsControls(spec.kind))
+      SetWindowSubclass(control, ContainerProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    if (spec.kind == ControlKind::ListView) {
+      ListView_SetExtendedListViewStyle(control, LVS_EX_INFOTIP | LVS_EX_SUBITEMIMAGES);
+      ListView_SetTextColor(control, Rgb(0x000000));
+      ListView_SetTextBkColor(control, Rgb(0xFFFFFF));
+      ListView_SetBkColor(control, Rgb(0xFFFFFF));
+      const std::pair<const char*, int> columns[] = {{"ID", 50}, {"昵称", 100}};
+      for (int c = 0; c < 2; ++c) {
+        std::wstring header = Utf16FromGbk(columns[c].first);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+        column.fmt = LVCFMT_LEFT;
+        column.cx = columns[c].second;
+        column.pszText = header.data();
+        column.iSubItem = c;
+        SendMessageW(control, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+      }
+    }
+  }
+}
+
+HFONT MainWindow::FontFor(FontKind font) const {
+  switch (font) {
+    case FontKind::YaHei12:
+      return yahei12_;
+    case FontKind::YaHei14:
+      return yahei14_;
+    case FontKind::Default:
+      break;
+  }
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+HBRUSH MainWindow::BrushFor(std::uint32_t colour) {
+  for (auto& [known, brush] : brushes_) {
+    if (known == colour) return brush;
+  }
+  brushes_.emplace_back(colour, CreateSolidBrush(colour));
+  return brushes_.back().second;
+}
+
+// A control's own background, or the nearest one it stands on.
+std::uint32_t MainWindow::SurfaceColour(int index) const {
+  auto table = MainWindowControls();
+  while (index >= 0 && table[index].background == kNoColour) index = table[index].parent;
+  return index >= 0 ? table[index].background : Rgb(0xFFFFFF);
+}
+
+LRESULT MainWindow::OnControlColour(HDC dc, HWND control) {
+  int index = IndexOf(control);
+  if (index < 0) return 0;
+  const ControlSpec& spec = MainWindowControls()[index];
+  std::uint32_t surface = SurfaceColour(index);
+  SetTextColor(dc, spec.textColour == kNoColour ? Rgb(0x000000) : spec.textColour);
+  SetBkColor(dc, surface);
+  return reinterpret_cast<LRESULT>(BrushFor(surface));
+}
+
+void MainWindow::OnDrawItem(const DRAWITEMSTRUCT* item) {
+  int index = IndexOf(item->hwndItem);
+  if (index < 0) return;
+  const ControlSpec& spec = MainWindowControls()[index];
+  FillRect(item->hDC, &item->rcItem, BrushFor(SurfaceColour(index)));
+  if (spec.text.empty()) return;
+  std::wstring text = Utf16FromGbk(spec.text);
+  RECT area = item->rcItem;
+  SetBkMode(item->hDC, TRANSPARENT);
+  SetTextColor(item->hDC, spec.textColour == kNoColour ? Rgb(0x000000) : spec.textColour);
+  HGDIOBJ old = SelectObject(item->hDC, FontFor(spec.font));
+  UINT format =
+      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (spec.align == TextAlign::Centre ? DT_CENTER : DT_LEFT);
+  DrawTextW(item->hDC, text.c_str(), static_cast<int>(text.size()), &area, format);
+  SelectObject(item->hDC, old);
+}
+
+void MainWindow::OnCommand(int id, int code) {
+  int index = id - kFirstControlId;
+  if (code != BN_CLICKED || index < 0 || static_cast<std::size_t>(index) >= controls_.size()) return;
+  std::string_view name = MainWindowControls()[index].name;
+  if (name == "按钮_生成") {
+    OnGenerateClicked();
+  } else if (name == "按钮_清除") {
+    OnClearClicked();
+  } else if (name == "按钮_导出") {
+    OnExportClicked();
+  } else if (name == "选择框_指定后缀") {
+    UpdateCheckMirror();
+  } else {
+    for (std::string_view head : kHeadBoxes) {
+      if (name == head) OnHeadBoxClicked(index);
+    }
+  }
+}
+
+LRESULT MainWindow::OnNotify(NMHDR* header) {
+  if (header->code != LVN_GETDISPINFOW) return 0;
+  LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
+  if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+    std::wstring text = Utf16FromGbk(rows_.Cell(static_cast<std::size_t>(item.iItem), item.iSubItem));
+    std::size_t length = text.copy(item.pszText, static_cast<std::size_t>(item.cchTextMax) - 1);
+    item.pszText[length] = L'\0';
+  }
+  return 0;
+}
+
+void MainWindow::OnRowsChanged() {
+  rowsMessagePending_ = false;
+  rows_.TakeChanged();
+  HWND list = Control("超级列表框1");
+  ListView_SetItemCountEx(list, static_cast<int>(rows_.size()), LVSICF_NOSCROLL);
+  InvalidateRect(list, nullptr, FALSE);
+}
+
+void MainWindow::OnDestroy() {
+  stopRun_ = true;
+  PostQuitMessage(0);
+}
+
+void MainWindow::OnGenerateClicked() {
+  HWND button = Control("按钮_生成");
+  EnableWindow(button, FALSE);
+  // The previous run enabled the button as its last act: it has ended or is about to.
+  if (worker_.joinable()) worker_.join();
+  try {
+    worker_ = std::thread([this] {
+      RunWindow window(*this, stopRun_);
+      nickname::GenerateNicknames(window);
+    });
+  } catch (const std::system_error&) {
+    EnableWindow(button, TRUE);  // no worker: nothing else would enable it again
+  }
+}
+
+void MainWindow::OnClearClicked() { rows_.Clear(); }
+
+void MainWindow::OnExportClicked() { results::ExportNicknames(hwnd_, dialog_, nickname::ExportText); }
+
+void MainWindow::OnHeadBoxClicked(int index) {
+  if (SendMessageW(controls_[index], BM_GETCHECK, 0, 0) == BST_CHECKED) {
+    for (std::string_view head : kHeadBoxes) {
+      HWND box = Control(head);
+      if (box != controls_[index]) SendMessageW(box, BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+  }
+  UpdateCheckMirror();
+}
+
+void MainWindow::UpdateCheckMirror() {
+  std::uint32_t bits = 0;
+  for (nickname::Control box : kMirroredBoxes) {
+    if (SendMessageW(Control(ControlName(box)), BM_GETCHECK, 0, 0) == BST_CHECKED) bits |= MirrorBit(box);
+  }
+  checkMirror_ = bits;
+}
+
+bool MainWindow::PreTranslateMessage(const MSG& message) {
+  if (message.message != WM_KEYDOWN || !hwnd_ || !IsChild(hwnd_, message.hwnd)) return false;
+  if (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE) return true;
+  if (message.wParam != VK_TAB) return false;
+  // The Tab order of the layout, wrapping, skipping hidden and disabled controls.
+  auto table = MainWindowControls();
+  std::vector<HWND> order;
+  for (int position = 1;; ++position) {
+    int found = -1;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      if (table[i].tabOrder == position) found = static_cast<int>(i);
+    }
+    if (found < 0) break;
+    order.push_back(controls_[found]);
+  }
+  HWND focus = GetFocus();
+  int current = -1;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == focus || IsChild(order[i], focus)) current = static_cast<int>(i);
+  }
+  int step = (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1;
+  int count = static_cast<int>(order.size());
+  for (int tried = 1; tried <= count; ++tried) {
+    HWND next = order[((current < 0 ? (step > 0 ? -1 : 0) : current) + step * tried + count * 2) % count];
+    if (IsWindowVisible(next) && IsWindowEnabled(next)) {
+      SetFocus(next);
+      if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
+      break;
+    }
+  }
+  return true;
+}
+
+void MainWindow::StopRun() {
+  stopRun_ = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+}  // namespace shell

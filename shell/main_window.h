@@ -1,0 +1,83 @@
+// MainWindow: the program's one window, its controls made from the layout table.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "export.h"
+#include "layout.h"
+#include "result_rows.h"
+
+namespace shell {
+
+class MainWindow {
+ public:
+  MainWindow() = default;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+  ~MainWindow();
+
+  // Creates the window centred on the screen with every control, and shows it.
+  bool Create(HINSTANCE instance, int show);
+  HWND hwnd() const { return hwnd_; }
+  // A control by its row in the layout table, or by its name (GBK); null when it has none.
+  HWND Control(int index) const;
+  HWND Control(std::string_view name) const;
+
+  // Keyboard handling of the message loop: Tab and Shift+Tab in the window's own order, Enter
+  // and Esc swallowed. True when the message was consumed.
+  bool PreTranslateMessage(const MSG& message);
+
+  // Ends a generation run that may still be going; call once the window is gone.
+  void StopRun();
+
+  results::ResultRows& rows() { return rows_; }
+  results::FileDialogSettings& dialogSettings() { return dialog_; }
+  // The head and suffix check boxes as the run sees them, one bit per box.
+  std::uint32_t checkMirror() const { return checkMirror_.load(); }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                        DWORD_PTR data);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void OnCreate();
+  void OnCommand(int id, int code);
+  LRESULT OnNotify(NMHDR* header);
+  LRESULT OnControlColour(HDC dc, HWND control);
+  void OnDrawItem(const DRAWITEMSTRUCT* item);
+  void OnRowsChanged();
+  void OnDestroy();
+
+  void OnGenerateClicked();
+  void OnClearClicked();
+  void OnExportClicked();
+  void OnHeadBoxClicked(int index);
+  void UpdateCheckMirror();
+
+  void CreateControls();
+  int IndexOf(HWND control) const;
+  HFONT FontFor(FontKind font) const;
+  HBRUSH BrushFor(std::uint32_t colour);
+  std::uint32_t SurfaceColour(int index) const;
+
+  HWND hwnd_ = nullptr;
+  std::vector<HWND> controls_;
+  HFONT yahei12_ = nullptr;
+  HFONT yahei14_ = nullptr;
+  std::vector<std::pair<std::uint32_t, HBRUSH>> brushes_;
+
+  results::ResultRows rows_;
+  std::atomic<bool> rowsMessagePending_{false};
+  std::atomic<std::uint32_t> checkMirror_{0};
+  std::atomic<bool> stopRun_{false};
+  std::thread worker_;
+  results::FileDialogSettings dialog_;
+};
+
+}  // namespace shell
