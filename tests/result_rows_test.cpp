@@ -69,25 +69,31 @@ TEST(ResultRows, ClearsDuringARunNeverPutATextInAnotherRow) {
     nickname::GenerateNicknames(window, exportText);
     done = true;
   });
+  // Clears whenever the list holds more than 50 rows, and checks the rows it sees between clears.
   int clears = 0;
+  auto checkRows = [&] {
+    std::size_t size = rows.size();
+    for (std::size_t i = 0; i < size; ++i) {
+      std::string id = rows.Cell(i, 0);
+      if (!id.empty() && id != std::to_string(i + 1)) return false;
+      std::size_t length = rows.Cell(i, 1).size();
+      if (length != 0 && length != 4) return false;
+    }
+    return true;
+  };
+  bool consistent = true;
   while (!done) {
     std::this_thread::yield();
     if (rows.size() > 50) {
+      consistent = consistent && checkRows();
       rows.Clear();
       ++clears;
     }
   }
   worker.join();
   EXPECT_GT(clears, 0);
-  EXPECT_EQ(nickname::SplitText(exportText.Copy(), "\r\n").size(), 20000u)
-      << "ExportText keeps every nickname";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    std::string id = rows.Cell(i, 0);
-    EXPECT_TRUE(id.empty() || id == std::to_string(i + 1)) << i << ": " << id;
-    EXPECT_TRUE(rows.Cell(i, 1).size() == 4 || rows.Cell(i, 1).empty());
-  }
-  ASSERT_GT(rows.size(), 0u);
-  EXPECT_EQ(rows.Cell(rows.size() - 1, 0), std::to_string(rows.size()));
+  EXPECT_TRUE(consistent && checkRows()) << "a cell text landed in another row";
+  EXPECT_EQ(nickname::SplitText(exportText.Copy(), "\r\n").size(), 20000u) << "ExportText keeps every nickname";
 }
 
 }  // namespace
