@@ -63,6 +63,10 @@ bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings) {
 
 bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
   if (path.empty()) return false;
+  // Windows refuses to truncate a read-only file; say so here too, where the system would not
+  // (under Wine as root, say).
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
   HANDLE file =
       CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
