@@ -13,7 +13,7 @@ for preset in native asan win64 win32; do
 done
 
 echo "== check the 32-bit Windows programs" >&2
-for exe in build/win32/cli/nickgen.exe; do
+for exe in build/win32/cli/nickgen.exe build/win32/shell/nickname-generator.exe; do
   objdump=i686-w64-mingw32-objdump
   $objdump -f "$exe" | grep -q 'file format pei-i386' || { echo "$exe is not PE32" >&2; exit 1; }
   # Linked statically: only Windows' own DLLs may be imported.

@@ -16,49 +16,46 @@ namespace {
 
 constexpr int kFileNameBox = 0x47C;
 
+struct DialogSearch {
+  HWND owner, found;
+};
+
+BOOL CALLBACK MatchOwnedDialog(HWND hwnd, LPARAM data) {
+  auto* search = reinterpret_cast<DialogSearch*>(data);
+  wchar_t className[16] = {};
+  GetClassNameW(hwnd, className, 16);
+  if (std::wstring(className) == L"#32770" && GetWindow(hwnd, GW_OWNER) == search->owner &&
+      IsWindowVisible(hwnd)) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 HWND FindOwnedDialog(HWND owner, int timeoutMs) {
-  struct Search {
-    HWND owner, found;
-  } search{owner, nullptr};
+  DialogSearch search{owner, nullptr};
   for (int waited = 0; waited < timeoutMs && !search.found; waited += 20) {
-    EnumWindows(
-        [](HWND hwnd, LPARAM data) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(data);
-          wchar_t className[16] = {};
-          GetClassNameW(hwnd, className, 16);
-          if (std::wstring(className) == L"#32770" && GetWindow(hwnd, GW_OWNER) == s->owner &&
-              IsWindowVisible(hwnd)) {
-            s->found = hwnd;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumWindows(MatchOwnedDialog, reinterpret_cast<LPARAM>(&search));
     if (!search.found) Sleep(20);
   }
   return search.found;
+}
+
+BOOL CALLBACK MatchEdit(HWND hwnd, LPARAM data) {
+  wchar_t name[32] = {};
+  GetClassNameW(hwnd, name, 32);
+  if (std::wstring(name) != L"Edit") return TRUE;
+  *reinterpret_cast<HWND*>(data) = hwnd;
+  return FALSE;
 }
 
 // The Edit inside the file-name box.
 HWND FileNameEdit(HWND dialog) {
   HWND box = GetDlgItem(dialog, kFileNameBox);
   if (!box) return nullptr;
-  wchar_t className[32] = {};
-  GetClassNameW(box, className, 32);
-  if (std::wstring(className) == L"Edit") return box;
   HWND found = nullptr;
-  EnumChildWindows(
-      box,
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        wchar_t name[32] = {};
-        GetClassNameW(hwnd, name, 32);
-        if (std::wstring(name) == L"Edit") {
-          *reinterpret_cast<HWND*>(data) = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  if (MatchEdit(box, reinterpret_cast<LPARAM>(&found)))
+    EnumChildWindows(box, MatchEdit, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
