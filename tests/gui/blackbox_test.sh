@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The real program under Wine, used as a person would: xdotool clicks and types at the
+# layout's pixel positions, makes five nicknames with compound surnames, exports them through
+# the save dialog, and the file is checked. A screenshot of the filled window is kept.
+# Needs DISPLAY and WINEPREFIX from the test command's Wine environment.
+# Usage: blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR
+set -euo pipefail
+exe=$1 artifacts=$2 source_dir=$3
+mkdir -p "$artifacts"
+work=$(mktemp -d /tmp/nickname-blackbox.XXXXXX)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$source_dir/scripts/wine-run.sh" "$exe" >/dev/null 2>&1 &
+pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^朔禾 - 昵称生成器$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+[ "$WIDTH" = 382 ] && [ "$HEIGHT" = 393 ] || { echo "window is ${WIDTH}x$HEIGHT" >&2; exit 1; }
+
+# Centre of a control, from its place and size in the window.
+click() { xdotool mousemove --sync $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; sleep 0.2; }
+type_into() { click "$@"; xdotool type --delay 50 "$5"; }
+
+type_into 274 191 56 20 5  # 编辑框_生成数
+type_into 248 150 30 20 2  # 编辑框_字数1
+type_into 293 150 30 20 3  # 编辑框_字数2
+click 193 72 70 20         # 选择框_随机复姓
+click 189 285 173 32       # 按钮_生成
+sleep 1
+import -window root -crop "382x393+$X+$Y" "$artifacts/window-filled.png"
+
+click 287 243 75 32  # 按钮_导出
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save As$' | head -n 1)
+sleep 0.5
+out="$work/names.txt"
+xdotool type --window "$dialog" --delay 20 "Z:${out//\//\\}"
+xdotool key --window "$dialog" Return
+for _ in $(seq 100); do [ -s "$out" ] && break; sleep 0.1; done
+[ -s "$out" ] || { echo "no export file" >&2; exit 1; }
+
+python3 - "$out" "$source_dir/engine/surname_tables.cpp" <<'PY'
+import re, sys
+data = open(sys.argv[1], 'rb').read()
+source = open(sys.argv[2], encoding='utf-8').read()
+table = source[source.index('CompoundSurnameText ='):]
+table = ''.join(re.findall(r'"([^"]*)"', table[:table.index(';')]))
+heads = table.split(' ')
+assert not data.startswith(b'\xef\xbb\xbf') and not data.endswith(b'\r\n'), data[-4:]
+names = data.decode('gbk').split('\r\n')
+assert len(names) == 5, names
+for name in names:
+    ok = any(name.startswith(h) and len(name) - len(h) in (2, 3) and
+             all(0xB0 <= b <= 0xDA for b in name[len(h):].encode('gb2312')) for h in heads)
+    assert ok, name
+print('export holds', names)
+PY
