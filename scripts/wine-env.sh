@@ -1,20 +1,25 @@
 # Sourced by the test command: a Wine prefix in the build tree, made once and reused, one
 # wineserver kept alive for the whole run, and a virtual X display.
-#   wine_env_start BUILD_DIR   exports WINEPREFIX, DISPLAY and the rest
+#   wine_env_start BUILD_DIR [--use-display]
+#                              exports WINEPREFIX, DISPLAY and the rest; with --use-display an
+#                              existing DISPLAY is kept instead of starting a virtual one
 #   wine_env_stop              ends the wineserver and the display
 
 wine_env_start() {
-  local build_dir=$1
+  local build_dir=$1 use_display=${2:-}
   export WINEPREFIX=$build_dir/wineprefix
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export LANG=C.UTF-8
-  local n=90
-  while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  WINE_ENV_XVFB_PID=$!
-  export DISPLAY=:$n
-  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+  WINE_ENV_XVFB_PID=
+  if [ "$use_display" != --use-display ] || [ -z "${DISPLAY:-}" ]; then
+    local n=90
+    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    WINE_ENV_XVFB_PID=$!
+    export DISPLAY=:$n
+    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+  fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "wine: making a fresh prefix in $WINEPREFIX" >&2
     rm -rf "$WINEPREFIX"

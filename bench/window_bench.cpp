@@ -1,0 +1,84 @@
+// Runs of 100,000 and 1,000,000 nicknames in the real window (under Wine here): how long
+// until the list shows every row, the peak memory, and how long the window takes to answer a
+// message from another thread while the run goes on.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "codepage936.h"
+#include "main_window.h"
+
+namespace {
+
+void Serve(shell::MainWindow& window) {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (!window.PreTranslateMessage(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
+void Run(int count) {
+  shell::MainWindow window;
+  window.Create(GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+  SetWindowTextW(window.Control("编辑框_生成数"), std::to_wstring(count).c_str());
+  SetWindowTextW(window.Control("编辑框_字数1"), L"2");
+  SetWindowTextW(window.Control("编辑框_字数2"), L"3");
+  SendMessageW(window.Control("选择框_随机姓氏"), BM_CLICK, 0, 0);
+  Serve(window);
+
+  std::atomic<bool> running{true};
+  std::atomic<ULONGLONG> slowest{0};
+  HWND hwnd = window.hwnd();
+  std::thread probe([&] {
+    while (running) {
+      ULONGLONG start = GetTickCount64();
+      DWORD_PTR result;
+      SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result);
+      slowest = std::max<ULONGLONG>(slowest, GetTickCount64() - start);
+      Sleep(10);
+    }
+  });
+
+  HWND list = window.Control("超级列表框1");
+  HWND button = window.Control("按钮_生成");
+  ULONGLONG start = GetTickCount64();
+  SendMessageW(button, BM_CLICK, 0, 0);
+  while (!(IsWindowEnabled(button) && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == count)) {
+    Serve(window);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  ULONGLONG elapsed = GetTickCount64() - start;
+  running = false;
+  probe.join();
+
+  PROCESS_MEMORY_COUNTERS memory{};
+  GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+  std::printf(
+      "%9d nicknames: %6.2f s until the list shows them all; peak memory %6.1f MB; "
+      "slowest answer during the run %llu ms\n",
+      count, elapsed / 1000.0, memory.PeakPagefileUsage / 1048576.0, slowest.load());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  for (int i = 1; i < argc; ++i) Run(std::atoi(argv[i]));
+  if (argc < 2) {
+    Run(100000);
+    Run(1000000);
+  }
+  return 0;
+}
