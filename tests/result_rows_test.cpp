@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "filter_list.h"
 #include "generation.h"
 #include "result_rows.h"
 #include "text.h"
@@ -93,7 +94,29 @@ TEST(ResultRows, ClearsDuringARunNeverPutATextInAnotherRow) {
   worker.join();
   EXPECT_GT(clears, 0);
   EXPECT_TRUE(consistent && checkRows()) << "a cell text landed in another row";
-  EXPECT_EQ(nickname::SplitText(exportText.Copy(), "\r\n").size(), 20000u) << "ExportText keeps every nickname";
+  EXPECT_EQ(nickname::SplitText(exportText.Copy(), "\r\n").size(), 20000u)
+      << "ExportText keeps every nickname";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FilterList, PairsLabelsAndPatternsEndedByAnEmptyLabel) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string filter, list;
+  };
+  const Case cases[] = {
+      {"*.txt", "*.txt\0\0"s},
+      {"*.txt \t\r\n", "*.txt\0\0"s},
+      {"", ""},
+      {"   ", ""},
+      {"Text|*.txt", "Text\0*.txt\0\0"s},
+      {"Text|*.txt||", "Text\0*.txt\0\0"s},
+      {"a|b|c|d", "a\0b\0c\0d\0\0"s},
+  };
+  for (const Case& c : cases) EXPECT_EQ(results::BuildFilterList(c.filter), c.list) << c.filter;
 }
 
 }  // namespace

@@ -104,6 +104,9 @@ TEST_F(WindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
   EXPECT_TRUE(listStyle & LVS_SINGLESEL);
   EXPECT_FALSE(listStyle & (LVS_SHOWSELALWAYS | LVS_EDITLABELS | LVS_NOSORTHEADER | LVS_NOCOLUMNHEADER));
   EXPECT_EQ(SendMessageW(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_INFOTIP | LVS_EX_SUBITEMIMAGES);
+  // The manifest brings common controls 6: only they know a button's ideal size.
+  SIZE ideal{};
+  EXPECT_TRUE(SendMessageW(Control("按钮_生成"), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
   EXPECT_EQ(SendMessageW(List(), LVM_GETCOLUMNWIDTH, 0, 0), 50);
   EXPECT_EQ(SendMessageW(List(), LVM_GETCOLUMNWIDTH, 1, 0), 100);
 }
