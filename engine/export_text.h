@@ -3,8 +3,10 @@
 #pragma once
 
 #include <mutex>
+
 #include <string>
 #include <string_view>
+#include "fair_mutex.h"
 
 namespace nickname {
 
@@ -20,7 +22,7 @@ class SharedExportText {
   std::size_t size() const;
 
  private:
-  mutable std::mutex mutex_;
+  mutable FairMutex mutex_;
   std::string text_;
 };
 

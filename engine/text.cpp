@@ -33,6 +33,16 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view separ
   return pieces;
 }
 
+bool ContainsAtCharacterBoundary(std::string_view text, std::string_view part) {
+  if (part.empty()) return false;
+  for (std::size_t pos = 0; text.size() - pos >= part.size();) {
+    if (text.compare(pos, part.size(), part) == 0) return true;
+    pos += GbkCharLength(static_cast<unsigned char>(text[pos]));
+    if (pos > text.size()) break;
+  }
+  return false;
+}
+
 std::string FoldFullWidth(std::string_view text) {
   std::string folded;
   folded.reserve(text.size());

@@ -21,6 +21,10 @@ std::string ConcatTexts(std::initializer_list<std::string_view> parts);
 // piece. An empty separator is treated as matching nowhere.
 std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
 
+// Whether part occurs in text starting at a character boundary (two-byte characters are
+// stepped over whole); bytes compare exactly. An empty part never occurs.
+bool ContainsAtCharacterBoundary(std::string_view text, std::string_view part);
+
 // Full-width forms A3A1..A3FE become their ASCII twins, A1A1 a space, A1AB "~",
 // A1EE and A1EF "*"; every other byte stays.
 std::string FoldFullWidth(std::string_view text);

@@ -8,8 +8,10 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+
 #include <string>
 #include <string_view>
+#include "fair_mutex.h"
 
 namespace results {
 
@@ -40,7 +42,7 @@ class ResultRows {
     if (!changed_.exchange(true, std::memory_order_acq_rel) && listener_) listener_();
   }
 
-  mutable std::mutex mutex_;
+  mutable nickname::FairMutex mutex_;
   std::deque<std::array<std::string, kColumns>> rows_;
   std::atomic<bool> changed_{false};
   std::function<void()> listener_;

@@ -15,6 +15,8 @@ constexpr std::uint32_t kBlue = Rgb(0x039BE5);
 constexpr std::uint32_t kWhite = Rgb(0xFFFFFF);
 constexpr std::uint32_t kBlack = Rgb(0x000000);
 constexpr std::uint32_t kRed = Rgb(0xFF0000);
+// The page for joining the user group. A reserved domain until the maker publishes the page.
+constexpr std::string_view kGroupAddress = "https://qun.shuohe.example/";
 
 // Parents by row index: 0 is 图片框2, 1 图片框3, 14 分组框1, 20 分组框3, 26 分组框4.
 constexpr ControlSpec kControls[] = {
@@ -22,14 +24,14 @@ constexpr ControlSpec kControls[] = {
     {"图片框3", K::PictureBox, 0, 1, 34, 375, 334, "", F::Default, kNoColour, kWhite},
     {"图片框4", K::PictureBox, 0, 312, 10, 1, 14, "", F::Default, kNoColour, Rgb(0x3EBFFD)},
     {"透明标签2", K::TransparentLabel, 0, 7, 4, 144, 24, "朔禾 - 昵称生成器", F::YaHei14, kWhite},
-    {"个性化", K::PictureButton, 0, 221, 5, 24, 24, "", F::Default, kNoColour, kBlue},
-    {"反馈", K::PictureButton, 0, 251, 5, 24, 24, "", F::Default, kNoColour, kBlue},
-    {"菜单", K::PictureButton, 0, 281, 5, 24, 24, "", F::Default, kNoColour, kBlue},
-    {"最小化", K::PictureButton, 0, 321, 5, 24, 24, "", F::Default, kNoColour, kBlue},
-    {"关闭", K::PictureButton, 0, 351, 5, 24, 24, "", F::Default, kNoColour, kBlue},
+    {"个性化", K::PictureButton, 0, 221, 5, 24, 24, "", F::Default, kNoColour, kBlue, A::Left, 0, "theme"},
+    {"反馈", K::PictureButton, 0, 251, 5, 24, 24, "", F::Default, kNoColour, kBlue, A::Left, 0, "feedback"},
+    {"菜单", K::PictureButton, 0, 281, 5, 24, 24, "", F::Default, kNoColour, kBlue, A::Left, 0, "menu"},
+    {"最小化", K::PictureButton, 0, 321, 5, 24, 24, "", F::Default, kNoColour, kBlue, A::Left, 0, "minimise"},
+    {"关闭", K::PictureButton, 0, 351, 5, 24, 24, "", F::Default, kNoColour, kBlue, A::Left, 0, "close"},
     {"透明标签1", K::TransparentLabel, 0, 6, 373, 104, 16, "版本：18.12.06", F::YaHei12, kWhite},
     {"超级链接框1", K::LinkLabel, 0, 152, 372, 220, 16, "加入朔禾用户交流群，一起聊聊小工具", F::YaHei12,
-     kWhite, kBlue, A::Centre},
+     kWhite, kBlue, A::Centre, 0, "", Rgb(0x3399FF), Rgb(0x800000), kGroupAddress},
     {"超级列表框1", K::ListView, 1, 4, 5, 176, 281, "", F::Default, kBlack, kWhite, A::Left, 1},
     {"通用对话框1", K::FileDialog, 1, 263, 190, 26, 26, ""},
     {"透明标签3", K::TransparentLabel, 1, 11, 294, 351, 16, "承接：桌面软件 · 网页 · 小程序 · 数据采集与处理",
@@ -60,8 +62,8 @@ constexpr ControlSpec kControls[] = {
     {"按钮_生成", K::PushButton, 1, 188, 251, 173, 32, "一键 生成", F::Default, kNoColour, kNoColour,
      A::Centre, 5},
     {"超级链接框2", K::LinkLabel, 1, 11, 314, 351, 16, "需要定制软件？欢迎联系朔禾", F::YaHei12, kRed, kWhite,
-     A::Centre},
-    {"图片框1", K::PictureBox, -1, 784, 504, 10, 10, "", F::Default, kNoColour, kBlue},
+     A::Centre, 0, "", Rgb(0x3399FF), Rgb(0x800000), ""},
+    {"图片框1", K::PictureBox, -1, 784, 504, 10, 10, "", F::Default, kNoColour, kBlue, A::Left, 0, "grip"},
 };
 
 }  // namespace

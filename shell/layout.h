@@ -40,7 +40,11 @@ struct ControlSpec {
   std::uint32_t textColour = kNoColour;
   std::uint32_t background = kNoColour;
   TextAlign align = TextAlign::Left;
-  int tabOrder = 0;  // 1-based position in the Tab order, 0 when it never takes the focus
+  int tabOrder = 0;               // 1-based position in the Tab order, 0 when it never takes the focus
+  std::string_view picture = {};  // picture buttons: resource base name of their pictures
+  std::uint32_t hoverColour = kNoColour;    // link labels
+  std::uint32_t visitedColour = kNoColour;  // link labels
+  std::string_view address = {};            // link labels: opened on a press; may be empty
 };
 
 struct WindowSpec {

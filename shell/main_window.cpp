@@ -5,6 +5,7 @@
 
 #include "codepage936.h"
 #include "messages.h"
+#include "picture.h"
 #include "run_window.h"
 
 namespace shell {
@@ -17,6 +18,11 @@ constexpr int kFirstControlId = 100;
 // The four head boxes, in the order the exclusion clears them.
 constexpr std::string_view kHeadBoxes[] = {"选择框_随机姓氏", "选择框_随机复姓", "选择框_常用复姓",
                                            "选择框_指定前缀"};
+// The tooltips of the title strip's picture buttons, in the order they are attached.
+constexpr std::pair<std::string_view, std::string_view> kTooltips[] = {
+    {"关闭", "关闭"}, {"最小化", "最小化"}, {"个性化", "主题"}, {"菜单", "菜单"}, {"反馈", "反馈"}};
+constexpr std::string_view kTrayTip = "朔禾 - 昵称生成器";
+
 constexpr nickname::Control kMirroredBoxes[] = {
     nickname::Control::选择框_随机姓氏, nickname::Control::选择框_随机复姓,
     nickname::Control::选择框_常用复姓, nickname::Control::选择框_指定前缀,
@@ -67,6 +73,7 @@ bool HoldsControls(ControlKind kind) {
 MainWindow::~MainWindow() {
   StopRun();
   if (hwnd_) DestroyWindow(hwnd_);
+  if (tooltip_) DestroyWindow(tooltip_);
   if (yahei12_) DeleteObject(yahei12_);
   if (yahei14_) DeleteObject(yahei14_);
   for (auto& [colour, brush] : brushes_) DeleteObject(brush);
@@ -89,9 +96,23 @@ bool MainWindow::Create(HINSTANCE instance, int show) {
   CreateWindowExW(WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
                   left, top, kMainWindowSpec.width, kMainWindowSpec.height, nullptr, nullptr, instance, this);
   if (!hwnd_) return false;
-  ShowWindow(hwnd_, show);
-  UpdateWindow(hwnd_);
-  return true;
+  OnMainWindowCreated();
+  loaded_ = true;
+  if (hwnd_) OnMainWindowMoved();  // then the size event, which has no handler
+  if (hwnd_) ShowWindow(hwnd_, show);
+  return hwnd_ != nullptr;
+}
+
+const PictureButton* MainWindow::pictureButton(std::string_view name) const {
+  int index = FindControl(name);
+  return index >= 0 && static_cast<std::size_t>(index) < pictureButtons_.size() ? pictureButtons_[index].get()
+                                                                                : nullptr;
+}
+
+const LinkLabel* MainWindow::linkLabel(std::string_view name) const {
+  int index = FindControl(name);
+  return index >= 0 && static_cast<std::size_t>(index) < linkLabels_.size() ? linkLabels_[index].get()
+                                                                            : nullptr;
 }
 
 HWND MainWindow::Control(int index) const {
@@ -134,6 +155,24 @@ LRESULT CALLBACK MainWindow::ContainerProc(HWND hwnd, UINT message, WPARAM wPara
     case WM_CTLCOLORBTN:
     case WM_DRAWITEM:
       return SendMessageW(reinterpret_cast<MainWindow*>(data)->hwnd_, message, wParam, lParam);
+    case WM_LBUTTONDOWN: {
+      // A press on a passive surface moves the window; labels and group boxes let it through.
+      BeginWindowMove(reinterpret_cast<MainWindow*>(data)->hwnd_);
+      return 0;
+    }
+    case WM_PAINT: {
+      auto* self = reinterpret_cast<MainWindow*>(data);
+      int index = self->IndexOf(hwnd);
+      if (index < 0 || MainWindowControls()[index].picture.empty()) break;
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(hwnd, &paint);
+      RECT area;
+      GetClientRect(hwnd, &area);
+      FillRect(dc, &area, self->BrushFor(self->SurfaceColour(index)));
+      self->grip_.Draw(dc, area);
+      EndPaint(hwnd, &paint);
+      return 0;
+    }
     case WM_ERASEBKGND: {
       // A group box leaves its inside to its parent, which clips it away: paint it here.
       auto* self = reinterpret_cast<MainWindow*>(data);
@@ -143,9 +182,8 @@ LRESULT CALLBACK MainWindow::ContainerProc(HWND hwnd, UINT message, WPARAM wPara
                self->BrushFor(self->SurfaceColour(self->IndexOf(hwnd))));
       return 1;
     }
-    default:
-      return DefSubclassProc(hwnd, message, wParam, lParam);
   }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -171,6 +209,18 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       OnDestroy();
+      return 0;
+    case WM_MOVE:
+      if (loaded_) OnMainWindowMoved();
+      return 0;
+    case WM_LBUTTONDOWN:
+      BeginWindowMove(hwnd_);
+      return 0;
+    case kTrayIconMessage:
+      OnTrayIconEvent(lParam);
+      return 0;
+    case kDeferredDestroyMessage:
+      DestroyWindow(hwnd_);
       return 0;
     default:
       return DefWindowProcW(hwnd_, message, wParam, lParam);
@@ -204,6 +254,7 @@ void MainWindow::CreateControls() {
                         spec.height, parent, reinterpret_cast<HMENU>(kFirstControlId + i), instance, nullptr);
     controls_[i] = control;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec.font)), FALSE);
+    AttachDrawnControl(static_cast<int>(i));
     if (HoldsControls(spec.kind))
       SetWindowSubclass(control, ContainerProc, 1, reinterpret_cast<DWORD_PTR>(this));
     if (spec.kind == ControlKind::ListView) {
@@ -223,6 +274,21 @@ void MainWindow::CreateControls() {
         SendMessageW(control, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
       }
     }
+  }
+}
+
+void MainWindow::AttachDrawnControl(int index) {
+  const ControlSpec& spec = MainWindowControls()[index];
+  pictureButtons_.resize(controls_.size());
+  linkLabels_.resize(controls_.size());
+  if (spec.kind == ControlKind::PictureButton) {
+    pictureButtons_[index] = std::make_unique<PictureButton>();
+    pictureButtons_[index]->Attach(controls_[index], spec);
+  } else if (spec.kind == ControlKind::LinkLabel) {
+    linkLabels_[index] = std::make_unique<LinkLabel>();
+    linkLabels_[index]->Attach(controls_[index], spec, FontFor(spec.font), SurfaceColour(index));
+  } else if (spec.kind == ControlKind::PictureBox && !spec.picture.empty()) {
+    grip_ = Picture(spec.picture);
   }
 }
 
@@ -284,7 +350,11 @@ void MainWindow::OnCommand(int id, int code) {
   int index = id - kFirstControlId;
   if (code != BN_CLICKED || index < 0 || static_cast<std::size_t>(index) >= controls_.size()) return;
   std::string_view name = MainWindowControls()[index].name;
-  if (name == "按钮_生成") {
+  if (name == "关闭") {
+    OnCloseButtonClicked();
+  } else if (name == "最小化") {
+    OnMinimiseButtonClicked();
+  } else if (name == "按钮_生成") {
     OnGenerateClicked();
   } else if (name == "按钮_清除") {
     OnClearClicked();
@@ -320,7 +390,48 @@ void MainWindow::OnRowsChanged() {
 
 void MainWindow::OnDestroy() {
   stopRun_ = true;
+  tray_.Remove();
   PostQuitMessage(0);
+}
+
+void MainWindow::OnMainWindowCreated() {
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                             reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
+  for (auto [name, text] : kTooltips) {
+    HWND control = Control(name);
+    if (!control || !tooltip_) continue;
+    std::wstring tip = Utf16FromGbk(text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_CENTERTIP | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = tip.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  tray_.Add(hwnd_, ResourceBytes("app_ico"), kTrayTip);
+}
+
+// Whatever minimised the window sends it to the tray; a restored window is shown.
+void MainWindow::OnMainWindowMoved() {
+  if (IsIconic(hwnd_)) {
+    ShowWindow(hwnd_, SW_HIDE);
+  } else if (!IsZoomed(hwnd_)) {
+    ShowWindow(hwnd_, SW_SHOW);
+  }
+}
+
+void MainWindow::OnTrayIconEvent(LPARAM mouseMessage) {
+  if (mouseMessage != WM_LBUTTONDBLCLK) return;  // single and right clicks do nothing
+  ShowWindow(hwnd_, SW_SHOW);                    // back, still minimised: a state set on a hidden window
+  ShowWindow(hwnd_, SW_SHOWNORMAL);              // would have no effect
+}
+
+void MainWindow::OnCloseButtonClicked() { PostMessageW(hwnd_, kDeferredDestroyMessage, 0, 0); }
+
+void MainWindow::OnMinimiseButtonClicked() {
+  if (IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_MINIMIZE);
 }
 
 void MainWindow::OnGenerateClicked() {
@@ -329,11 +440,14 @@ void MainWindow::OnGenerateClicked() {
   // The previous run enabled the button as its last act: it has ended or is about to.
   if (worker_.joinable()) worker_.join();
   try {
+    runFinished_ = false;
     worker_ = std::thread([this] {
       RunWindow window(*this, stopRun_);
       nickname::GenerateNicknames(window);
+      runFinished_ = true;
     });
   } catch (const std::system_error&) {
+    runFinished_ = true;
     EnableWindow(button, TRUE);  // no worker: nothing else would enable it again
   }
 }
@@ -395,6 +509,13 @@ bool MainWindow::PreTranslateMessage(const MSG& message) {
 
 void MainWindow::StopRun() {
   stopRun_ = true;
+  // The worker may be waiting for this thread to answer a message: keep answering until it
+  // has seen the stop.
+  while (!runFinished_) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+  }
   if (worker_.joinable()) worker_.join();
 }
 

@@ -4,13 +4,16 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "drawn_controls.h"
 #include "export.h"
 #include "layout.h"
 #include "result_rows.h"
+#include "tray_icon.h"
 
 namespace shell {
 
@@ -21,7 +24,8 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
   ~MainWindow();
 
-  // Creates the window centred on the screen with every control, and shows it.
+  // Loads the window: creates it centred on the screen with every control, still hidden;
+  // attaches the tooltips and the tray icon; then shows it.
   bool Create(HINSTANCE instance, int show);
   HWND hwnd() const { return hwnd_; }
   // A control by its row in the layout table, or by its name (GBK); null when it has none.
@@ -36,6 +40,10 @@ class MainWindow {
   void StopRun();
 
   results::ResultRows& rows() { return rows_; }
+  const PictureButton* pictureButton(std::string_view name) const;
+  const LinkLabel* linkLabel(std::string_view name) const;
+  HWND tooltip() const { return tooltip_; }
+  bool trayIconAdded() const { return tray_.added(); }
   results::FileDialogSettings& dialogSettings() { return dialog_; }
   // The head and suffix check boxes as the run sees them, one bit per box.
   std::uint32_t checkMirror() const { return checkMirror_.load(); }
@@ -54,6 +62,12 @@ class MainWindow {
   void OnRowsChanged();
   void OnDestroy();
 
+  void OnMainWindowCreated();
+  void OnMainWindowMoved();
+  void OnTrayIconEvent(LPARAM mouseMessage);
+  void OnCloseButtonClicked();
+  void OnMinimiseButtonClicked();
+
   void OnGenerateClicked();
   void OnClearClicked();
   void OnExportClicked();
@@ -61,6 +75,7 @@ class MainWindow {
   void UpdateCheckMirror();
 
   void CreateControls();
+  void AttachDrawnControl(int index);
   int IndexOf(HWND control) const;
   HFONT FontFor(FontKind font) const;
   HBRUSH BrushFor(std::uint32_t colour);
@@ -71,11 +86,19 @@ class MainWindow {
   HFONT yahei12_ = nullptr;
   HFONT yahei14_ = nullptr;
   std::vector<std::pair<std::uint32_t, HBRUSH>> brushes_;
+  // Drawn controls by layout row (null for the other rows); they never move once attached.
+  std::vector<std::unique_ptr<PictureButton>> pictureButtons_;
+  std::vector<std::unique_ptr<LinkLabel>> linkLabels_;
+  Picture grip_;
+  HWND tooltip_ = nullptr;
+  TrayIcon tray_;
+  bool loaded_ = false;  // position events count only once loading is done
 
   results::ResultRows rows_;
   std::atomic<bool> rowsMessagePending_{false};
   std::atomic<std::uint32_t> checkMirror_{0};
   std::atomic<bool> stopRun_{false};
+  std::atomic<bool> runFinished_{true};
   std::thread worker_;
   results::FileDialogSettings dialog_;
 };

@@ -80,6 +80,25 @@ TEST(SplitText, SplitsOnlyAtCharacterBoundaries) {
   for (const Case& c : cases) EXPECT_EQ(SplitText(c.text, c.separator), c.pieces) << '"' << c.text << '"';
 }
 
+TEST(ContainsAtCharacterBoundary, MatchesExactBytesOnlyWhereACharacterBegins) {
+  struct Case {
+    std::string text, part;
+    bool found;
+  };
+  const Case cases[] = {
+      {"C:\\x\\$Temp\\y", "$Temp\\", true},
+      {"C:\\x\\$TEMP\\y", "$Temp\\", false},
+      {"C:\\x\\$Temp", "$Temp\\", false},
+      {"C:\\压缩\\$Temp\\", "$Temp\\", true},
+      {"", "$Temp\\", false},
+      {"abc", "", false},
+      // 0x81 0x24 is one character: the "$" inside it does not begin a match.
+      {"\x81$Temp\\", "$Temp\\", false},
+      {"\x81\x81$Temp\\", "$Temp\\", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ContainsAtCharacterBoundary(c.text, c.part), c.found) << c.text;
+}
+
 TEST(ConcatTexts, JoinsInOrderWithEmptyPartsCountingAsNothing) {
   EXPECT_EQ(ConcatTexts({"欧阳", "", "明", "子"}), "欧阳明子");
   EXPECT_EQ(ConcatTexts({"", ""}), "");

@@ -29,11 +29,13 @@ class WindowTest : public ::testing::Test {
     ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
     for (;;) {
       MSG message;
+      // Checked after every message: during a run the queue is seldom empty.
       while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (!window.PreTranslateMessage(message)) {
           TranslateMessage(&message);
           DispatchMessageW(&message);
         }
+        if (done && done()) return true;
       }
       if (done && done()) return true;
       if (GetTickCount64() > deadline) return !done;

@@ -1,0 +1,183 @@
+#include "drawn_controls.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include <string>
+
+#include "codepage936.h"
+
+namespace shell {
+
+void PictureButton::Attach(HWND control, const ControlSpec& spec) {
+  hwnd_ = control;
+  std::string base(spec.picture);
+  normal_ = Picture(base + "_normal");
+  hover_ = Picture(base + "_hover");
+  pressed_ = Picture(base + "_pressed");
+  SetWindowSubclass(control, Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK PictureButton::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR data) {
+  auto* self = reinterpret_cast<PictureButton*>(data);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, Proc, 1);
+  return self->Handle(message, wParam, lParam);
+}
+
+bool PictureButton::PointerOver(LPARAM lParam) const {
+  RECT area;
+  GetClientRect(hwnd_, &area);
+  POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  return PtInRect(&area, point);
+}
+
+void PictureButton::SetState(State state) {
+  if (state_ == state) return;
+  state_ = state;
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+LRESULT PictureButton::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      bool over = PointerOver(lParam);
+      if (held_) {
+        SetState(over ? State::Pressed : State::Normal);
+      } else {
+        SetState(over ? State::Hover : State::Normal);
+        // Held while the pointer is over the button, so that leaving it is seen.
+        if (over && GetCapture() != hwnd_) SetCapture(hwnd_);
+        if (!over && GetCapture() == hwnd_) ReleaseCapture();
+      }
+      break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      held_ = true;
+      SetCapture(hwnd_);
+      SetState(State::Pressed);
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!held_) break;
+      held_ = false;
+      bool over = PointerOver(lParam);
+      SetState(State::Normal);
+      if (GetCapture() == hwnd_) ReleaseCapture();
+      if (over) {
+        SendMessageW(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(hwnd_));
+      }
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != hwnd_) {
+        held_ = false;
+        SetState(State::Normal);
+      }
+      break;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(hwnd_, &paint);
+      RECT area;
+      GetClientRect(hwnd_, &area);
+      const Picture* picture = &normal_;
+      if (state_ == State::Hover && hover_) picture = &hover_;
+      if (state_ == State::Pressed && pressed_) picture = &pressed_;
+      if (*picture) {
+        picture->Draw(dc, area);
+      } else {
+        FillRect(dc, &area,
+                 reinterpret_cast<HBRUSH>(SendMessageW(GetParent(hwnd_), WM_CTLCOLORSTATIC,
+                                                       reinterpret_cast<WPARAM>(dc),
+                                                       reinterpret_cast<LPARAM>(hwnd_))));
+      }
+      EndPaint(hwnd_, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+  }
+  return DefSubclassProc(hwnd_, message, wParam, lParam);
+}
+
+void LinkLabel::Attach(HWND control, const ControlSpec& spec, HFONT font, COLORREF background) {
+  hwnd_ = control;
+  spec_ = &spec;
+  font_ = font;
+  background_ = background;
+  SetWindowSubclass(control, Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK LinkLabel::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR data) {
+  auto* self = reinterpret_cast<LinkLabel*>(data);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, Proc, 1);
+  return self->Handle(message, wParam, lParam);
+}
+
+LRESULT LinkLabel::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETCURSOR:
+      SetCursor(LoadCursorW(nullptr, IDC_HAND));
+      return TRUE;
+    case WM_MOUSEMOVE:
+      if (!hover_) {
+        hover_ = true;
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+        TrackMouseEvent(&track);
+        InvalidateRect(hwnd_, nullptr, FALSE);
+      }
+      break;
+    case WM_MOUSELEAVE:
+      hover_ = false;
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      break;
+    case WM_LBUTTONDOWN:
+      if (!spec_->address.empty()) {
+        std::wstring address = Utf16FromGbk(spec_->address);
+        auto result = reinterpret_cast<INT_PTR>(
+            ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        if (result > 32) {
+          visited_ = true;
+          InvalidateRect(hwnd_, nullptr, FALSE);
+        }
+      }
+      return 0;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+  }
+  return DefSubclassProc(hwnd_, message, wParam, lParam);
+}
+
+void LinkLabel::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd_, &paint);
+  RECT area;
+  GetClientRect(hwnd_, &area);
+  HBRUSH brush = CreateSolidBrush(background_);
+  FillRect(dc, &area, brush);
+  DeleteObject(brush);
+  COLORREF colour = hover_ ? spec_->hoverColour : visited_ ? spec_->visitedColour : spec_->textColour;
+  SetTextColor(dc, colour);
+  SetBkMode(dc, TRANSPARENT);
+  HGDIOBJ old = SelectObject(dc, font_);
+  std::wstring text = Utf16FromGbk(spec_->text);
+  UINT format =
+      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (spec_->align == TextAlign::Centre ? DT_CENTER : DT_LEFT);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
+  SelectObject(dc, old);
+  EndPaint(hwnd_, &paint);
+}
+
+void BeginWindowMove(HWND window) {
+  ReleaseCapture();
+  DWORD position = GetMessagePos();
+  PostMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(position));
+}
+
+}  // namespace shell

@@ -1,0 +1,59 @@
+// The title strip's picture buttons, the link labels, and moving the window by its surface.
+#pragma once
+
+#include <windows.h>
+
+#include "layout.h"
+#include "picture.h"
+
+namespace shell {
+
+// Normal, hover and pressed pictures with mouse capture; raises BN_CLICKED to its parent
+// when the left button is released over it.
+class PictureButton {
+ public:
+  enum class State { Normal, Hover, Pressed };
+
+  // Takes over drawing and mouse handling of control, a static of the layout.
+  void Attach(HWND control, const ControlSpec& spec);
+  State state() const { return state_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR data);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void SetState(State state);
+  bool PointerOver(LPARAM lParam) const;
+
+  HWND hwnd_ = nullptr;
+  State state_ = State::Normal;
+  bool held_ = false;
+  Picture normal_, hover_, pressed_;
+};
+
+// Text in the normal, hover or visited colour, a hand pointer, and the address opened with
+// the shell's "open" verb when the left button goes down on it.
+class LinkLabel {
+ public:
+  void Attach(HWND control, const ControlSpec& spec, HFONT font, COLORREF background);
+  bool visited() const { return visited_; }
+  bool hovered() const { return hover_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR data);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint();
+
+  HWND hwnd_ = nullptr;
+  const ControlSpec* spec_ = nullptr;
+  HFONT font_ = nullptr;
+  COLORREF background_ = 0;
+  bool hover_ = false;
+  bool visited_ = false;
+};
+
+// Starts the system's move loop for window, as a press on its caption would.
+void BeginWindowMove(HWND window);
+
+}  // namespace shell

@@ -1,0 +1,92 @@
+// Compiled with -fexec-charset=GBK: the texts below are GBK bytes.
+#include "program.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "codepage936.h"
+#include "export.h"
+#include "export_text.h"
+#include "main_window.h"
+#include "surnames.h"
+#include "text.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::string_view kArchiveMarker = "$Temp\\";
+constexpr std::string_view kArchiveMessage = "软件不能在压缩包里运行.\r\n请先解压出来后在使用";
+constexpr std::string_view kArchiveCaption = "朔禾提示:";
+
+std::vector<void (*)()>& ExitRoutines() {
+  static std::vector<void (*)()> routines;
+  return routines;
+}
+
+void RunExitRoutines() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (auto routine : ExitRoutines()) routine();
+  });
+}
+
+// The program's folder has to be known before loading; a refusal ends the process here.
+void ProgramStart() {
+  if (IsRunningFromArchiveTemp()) {
+    MessageBoxW(nullptr, Utf16FromGbk(kArchiveMessage).c_str(), Utf16FromGbk(kArchiveCaption).c_str(),
+                MB_OK | MB_TASKMODAL);
+    std::exit(0);
+  }
+}
+
+}  // namespace
+
+void RegisterExitRoutine(void (*routine)()) {
+  auto& routines = ExitRoutines();
+  for (auto known : routines) {
+    if (known == routine) return;
+  }
+  if (routines.empty()) std::atexit(RunExitRoutines);
+  routines.push_back(routine);
+}
+
+bool IsRunningFromArchiveTemp() {
+  std::string directory = GbkFromUtf16(results::RunDirectory());
+  return nickname::ContainsAtCharacterBoundary(directory, kArchiveMarker);
+}
+
+void ExitCleanup() {
+  OutputDebugStringW(L"nickname-generator: ExitCleanup\n");
+  nickname::ExportText.Clear();
+  nickname::CompoundSurnames.Release();
+  nickname::CommonCompoundSurnames.Release();
+}
+
+int ProgramMain(HINSTANCE instance, int show) {
+  INITCOMMONCONTROLSEX controls{sizeof controls,
+                                ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  RegisterExitRoutine(ExitCleanup);
+  ProgramStart();
+  {
+    MainWindow window;
+    if (window.Create(instance, show)) {
+      MSG message;
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!window.PreTranslateMessage(message)) {
+          TranslateMessage(&message);
+          DispatchMessageW(&message);
+        }
+      }
+    }
+    // A run still going ends before anything it uses is released.
+    window.StopRun();
+  }
+  return 0;
+}
+
+}  // namespace shell
