@@ -60,7 +60,7 @@ bool IsRunningFromArchiveTemp() {
 }
 
 void ExitCleanup() {
-  OutputDebugStringW(L"nickname-generator: ExitCleanup\n");
+  OutputDebugStringA("nickname-generator: ExitCleanup\n");  // ASCII: seen by a debugger, or under Wine
   nickname::ExportText.Clear();
   nickname::CompoundSurnames.Release();
   nickname::CommonCompoundSurnames.Release();

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The real program under Wine, driven with xdotool: picture buttons as the pointer moves and
+# presses (compared with their pictures), dragging by passive surfaces, the tray icon, closing
+# with exit code 0 and one run of the exit routine, and the refusal to run from an archive
+# tool's temporary folder. Screenshots go to the artifact folder.
+# Usage: lifecycle_blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR
+set -euo pipefail
+exe=$1 artifacts=$2 source_dir=$3
+mkdir -p "$artifacts"
+work=$(mktemp -d /tmp/nickname-lifecycle.XXXXXX)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+run() { "$source_dir/scripts/wine-run.sh" "$@"; }
+
+start() {  # start [EXE] -> pid, window, X, Y
+  WINEDEBUG=+debugstr run "${1:-$exe}" >"$work/out.log" 2>"$work/err.log" &
+  pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^朔禾 - 昵称生成器$' | head -n 1)
+  sleep 0.5
+  geometry
+}
+geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
+point() { echo $((X + $1)) $((Y + $2)); }
+crop() { import -window root -crop "$3x$4+$((X + $1))+$((Y + $2))" "$5"; }
+same_as() {  # same_as SHOT PICTURE: every pixel equal
+  local diff
+  diff=$(compare -metric AE "$1" "$source_dir/assets/pictures/$2" null: 2>&1 || true)
+  [ "$diff" = 0 ] || fail "$1 differs from $2 in $diff pixels"
+}
+
+start
+crop 0 0 382 393 "$artifacts/window-normal.png"
+
+# Picture buttons: hover, press, leave while held, come back, release outside, then inside.
+xdotool mousemove --sync $(point 293 17); sleep 0.3
+crop 281 5 24 24 "$work/menu.png"; same_as "$work/menu.png" menu_hover.png
+crop 0 0 382 393 "$artifacts/window-button-hovered.png"
+xdotool mousemove --sync $(point 363 17); sleep 0.3
+crop 351 5 24 24 "$work/close.png"; same_as "$work/close.png" close_hover.png
+xdotool mousedown 1; sleep 0.3
+crop 351 5 24 24 "$work/close.png"; same_as "$work/close.png" close_pressed.png
+crop 0 0 382 393 "$artifacts/window-close-pressed.png"
+xdotool mousemove --sync $(point 300 100); sleep 0.3
+crop 351 5 24 24 "$work/close.png"; same_as "$work/close.png" close_normal.png
+xdotool mouseup 1; sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "a release outside 关闭 closed the window"
+
+# Dragging: passive surfaces move the window by the pointer's offset, controls do not.
+drag() {  # drag X Y: press there, move by (30, 20), release; prints the move seen
+  geometry
+  local x0=$X y0=$Y
+  xdotool mousemove --sync $(point "$1" "$2") mousedown 1
+  sleep 0.2
+  for step in 1 2 3 4 5; do xdotool mousemove_relative --sync 6 4; sleep 0.05; done
+  xdotool mouseup 1
+  sleep 0.4
+  geometry
+  echo $((X - x0)) $((Y - y0))
+}
+for surface in "180 17 title strip" "183 230 white panel" "210 160 字数随机" "40 16 title text"; do
+  set -- $surface
+  moved=$(drag "$1" "$2")
+  [ "$moved" = "30 20" ] || fail "dragging the ${*:3} moved the window by ($moved)"
+done
+for control in "200 59 check box" "226 259 push button"; do
+  set -- $control
+  moved=$(drag "$1" "$2")
+  [ "$moved" = "0 0" ] || fail "dragging the ${*:3} moved the window by ($moved)"
+done
+geometry  # drag ran in a subshell
+
+# Minimise to the tray, then a real double click on the tray icon brings the window back.
+press_button() { xdotool mousemove --sync $(point "$1" "$2"); sleep 0.3; xdotool click 1; }
+press_button 333 17  # 最小化
+sleep 0.8
+if xdotool search --onlyvisible --name '^朔禾 - 昵称生成器$' >/dev/null; then
+  import -window root "$artifacts/failed-minimise.png"
+  xdotool getwindowgeometry "$window" >&2
+  fail "the minimised window is still shown"
+fi
+tray=$(xdotool search --name 'Wine System Tray' | head -n 1)
+[ -n "$tray" ] || fail "no tray window"
+eval "$(xdotool getwindowgeometry --shell "$tray" | sed 's/^/TRAY_/')"
+xdotool mousemove --sync $((TRAY_X + 11)) $((TRAY_Y + 33)) click 1; sleep 0.6  # the first icon, below the caption
+xdotool search --onlyvisible --name '^朔禾 - 昵称生成器$' >/dev/null && fail "a single click on the tray icon restored the window"
+xdotool click --repeat 2 --delay 60 1; sleep 0.8
+xdotool search --onlyvisible --name '^朔禾 - 昵称生成器$' >/dev/null || fail "a double click on the tray icon did not restore the window"
+geometry
+
+# 关闭: exit code 0, the tray icon gone, the exit routine run once.
+press_button 363 17
+status=0
+timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end after 关闭"
+wait "$pid" || status=$?
+pid=
+[ "$status" = 0 ] || fail "exit code $status after 关闭"
+cleanups=$(grep -c 'ExitCleanup' "$work/err.log" || true)
+[ "$cleanups" = 1 ] || fail "the exit routine ran $cleanups times"
+
+# An archive tool's temporary folder: refused with the message box, exit code 0, no window.
+for folder in '$Temp/y' '$TEMP/y' 'x/$Temp'; do
+  mkdir -p "$work/$folder"
+  cp "$exe" "$work/$folder/nickname-generator.exe"
+  WINEDEBUG=+debugstr run "$work/$folder/nickname-generator.exe" >"$work/out.log" 2>"$work/err.log" &
+  pid=$!
+  if [ "$folder" = '$Temp/y' ]; then
+    box=$(timeout 20 xdotool search --sync --onlyvisible --name '^朔禾提示:$' | head -n 1)
+    xdotool search --onlyvisible --name '^朔禾 - 昵称生成器$' >/dev/null && fail "a window was loaded from $folder"
+    sleep 0.3
+    xdotool key --window "$box" Return
+  else
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^朔禾 - 昵称生成器$' | head -n 1)
+    [ -n "$window" ] || fail "no window from $folder"
+    sleep 0.5
+    geometry
+    press_button 363 17
+  fi
+  status=0
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end ($folder)"
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" = 0 ] || fail "exit code $status ($folder)"
+  [ "$(grep -c ExitCleanup "$work/err.log" || true)" = 1 ] || fail "exit routine count ($folder)"
+done
+echo "lifecycle: all checks passed"
