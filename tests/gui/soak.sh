@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Soak: start the real program, run 1,000,000 nicknames, close it with 关闭 after a random 0 to
+# 500 ms, over and over. Every exit code must be 0, with no crash, no hang and no process left.
+# Usage: soak.sh EXE CYCLES SOURCE_DIR    (needs the test command's Wine environment)
+set -euo pipefail
+exe=$1 cycles=$2 source_dir=$3
+fail() { echo "FAIL (cycle $cycle): $*" >&2; exit 1; }
+started=$(date +%s.%N)
+slowest=0
+for cycle in $(seq "$cycles"); do
+  "$source_dir/scripts/wine-run.sh" "$exe" >/dev/null 2>&1 &
+  pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^朔禾 - 昵称生成器$' | head -n 1)
+  [ -n "$window" ] || fail "no window"
+  sleep 0.3
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --sync $((X + 302)) $((Y + 201)) click 1  # 编辑框_生成数
+  xdotool type --delay 10 1000000
+  xdotool mousemove --sync $((X + 275)) $((Y + 301)) click 1  # 按钮_生成
+  sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", r % 501 / 1000 }')"
+  xdotool mousemove --sync $((X + 363)) $((Y + 17))  # 关闭
+  sleep 0.2
+  closing=$(date +%s.%N)
+  xdotool click 1
+  timeout 30 tail --pid="$pid" -f /dev/null || { kill -9 "$pid" 2>/dev/null; fail "no exit within 30 s"; }
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" = 0 ] || fail "exit code $status"
+  slowest=$(awk -v a="$slowest" -v b="$(date +%s.%N)" -v c="$closing" 'BEGIN { d = b - c; print (d > a ? d : a) }')
+done
+sleep 0.5
+if pgrep -f 'nickname-generator\.exe$' >/dev/null; then echo "FAIL: a process is left" >&2; exit 1; fi
+awk -v n="$cycles" -v s="$started" -v e="$(date +%s.%N)" -v w="$slowest" \
+  'BEGIN { printf "soak: %d cycles, all exit code 0, %.1f s in all, slowest close-to-exit %.2f s\n", n, e - s, w }'
