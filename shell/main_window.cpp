@@ -437,8 +437,9 @@ void MainWindow::OnMinimiseButtonClicked() {
 void MainWindow::OnGenerateClicked() {
   HWND button = Control("按钮_生成");
   EnableWindow(button, FALSE);
-  // The previous run enabled the button as its last act: it has ended or is about to.
-  if (worker_.joinable()) worker_.join();
+  // The previous run enabled the button as its last act: it has ended or is about to (it may
+  // still wait for this thread to take note of the enabling).
+  WaitForWorker();
   try {
     runFinished_ = false;
     worker_ = std::thread([this] {
@@ -509,8 +510,12 @@ bool MainWindow::PreTranslateMessage(const MSG& message) {
 
 void MainWindow::StopRun() {
   stopRun_ = true;
+  WaitForWorker();
+}
+
+void MainWindow::WaitForWorker() {
   // The worker may be waiting for this thread to answer a message: keep answering until it
-  // has seen the stop.
+  // has finished.
   while (!runFinished_) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
     MSG message;

@@ -73,6 +73,7 @@ class MainWindow {
   void OnExportClicked();
   void OnHeadBoxClicked(int index);
   void UpdateCheckMirror();
+  void WaitForWorker();
 
   void CreateControls();
   void AttachDrawnControl(int index);
