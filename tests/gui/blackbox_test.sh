@@ -5,6 +5,7 @@
 # Needs DISPLAY and WINEPREFIX from the test command's Wine environment.
 # Usage: blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR
 set -euo pipefail
+source "$(dirname "$0")/xdo.sh"
 exe=$1 artifacts=$2 source_dir=$3
 mkdir -p "$artifacts"
 work=$(mktemp -d /tmp/nickname-blackbox.XXXXXX)
@@ -17,7 +18,7 @@ trap cleanup EXIT
 
 "$source_dir/scripts/wine-run.sh" "$exe" >/dev/null 2>&1 &
 pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^朔禾 - 昵称生成器$' | head -n 1)
+window=$(find_window '^朔禾 - 昵称生成器$' 30)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 [ "$WIDTH" = 382 ] && [ "$HEIGHT" = 393 ] || { echo "window is ${WIDTH}x$HEIGHT" >&2; exit 1; }
 
@@ -34,7 +35,7 @@ sleep 1
 import -window root -crop "382x393+$X+$Y" "$artifacts/window-filled.png"
 
 click 287 243 75 32  # 按钮_导出
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save As$' | head -n 1)
+dialog=$(find_window '^Save As$' 20)
 sleep 0.5
 out="$work/names.txt"
 xdotool type --window "$dialog" --delay 20 "Z:${out//\//\\}"

@@ -5,6 +5,7 @@
 # tool's temporary folder. Screenshots go to the artifact folder.
 # Usage: lifecycle_blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR
 set -euo pipefail
+source "$(dirname "$0")/xdo.sh"
 exe=$1 artifacts=$2 source_dir=$3
 mkdir -p "$artifacts"
 work=$(mktemp -d /tmp/nickname-lifecycle.XXXXXX)
@@ -20,7 +21,7 @@ run() { "$source_dir/scripts/wine-run.sh" "$@"; }
 start() {  # start [EXE] -> pid, window, X, Y
   WINEDEBUG=+debugstr run "${1:-$exe}" >"$work/out.log" 2>"$work/err.log" &
   pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^朔禾 - 昵称生成器$' | head -n 1)
+  window=$(find_window '^朔禾 - 昵称生成器$' 30)
   sleep 0.5
   geometry
 }
@@ -78,18 +79,18 @@ geometry  # drag ran in a subshell
 press_button() { xdotool mousemove --sync $(point "$1" "$2"); sleep 0.3; xdotool click 1; }
 press_button 333 17  # 最小化
 sleep 0.8
-if xdotool search --onlyvisible --name '^朔禾 - 昵称生成器$' >/dev/null; then
+if window_shown '^朔禾 - 昵称生成器$'; then
   import -window root "$artifacts/failed-minimise.png"
   xdotool getwindowgeometry "$window" >&2
   fail "the minimised window is still shown"
 fi
-tray=$(xdotool search --name 'Wine System Tray' | head -n 1)
+tray=$(xdotool search --name 'Wine System Tray' 2>/dev/null | head -n 1)
 [ -n "$tray" ] || fail "no tray window"
 eval "$(xdotool getwindowgeometry --shell "$tray" | sed 's/^/TRAY_/')"
 xdotool mousemove --sync $((TRAY_X + 11)) $((TRAY_Y + 33)) click 1; sleep 0.6  # the first icon, below the caption
-xdotool search --onlyvisible --name '^朔禾 - 昵称生成器$' >/dev/null && fail "a single click on the tray icon restored the window"
+window_shown '^朔禾 - 昵称生成器$' && fail "a single click on the tray icon restored the window"
 xdotool click --repeat 2 --delay 60 1; sleep 0.8
-xdotool search --onlyvisible --name '^朔禾 - 昵称生成器$' >/dev/null || fail "a double click on the tray icon did not restore the window"
+window_shown '^朔禾 - 昵称生成器$' || fail "a double click on the tray icon did not restore the window"
 geometry
 
 # 关闭: exit code 0, the tray icon gone, the exit routine run once.
@@ -109,12 +110,12 @@ for folder in '$Temp/y' '$TEMP/y' 'x/$Temp'; do
   WINEDEBUG=+debugstr run "$work/$folder/nickname-generator.exe" >"$work/out.log" 2>"$work/err.log" &
   pid=$!
   if [ "$folder" = '$Temp/y' ]; then
-    box=$(timeout 20 xdotool search --sync --onlyvisible --name '^朔禾提示:$' | head -n 1)
-    xdotool search --onlyvisible --name '^朔禾 - 昵称生成器$' >/dev/null && fail "a window was loaded from $folder"
+    box=$(find_window '^朔禾提示:$' 20)
+    window_shown '^朔禾 - 昵称生成器$' && fail "a window was loaded from $folder"
     sleep 0.3
     xdotool key --window "$box" Return
   else
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^朔禾 - 昵称生成器$' | head -n 1)
+    window=$(find_window '^朔禾 - 昵称生成器$' 20)
     [ -n "$window" ] || fail "no window from $folder"
     sleep 0.5
     geometry

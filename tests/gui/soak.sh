@@ -3,6 +3,7 @@
 # 500 ms, over and over. Every exit code must be 0, with no crash, no hang and no process left.
 # Usage: soak.sh EXE CYCLES SOURCE_DIR    (needs the test command's Wine environment)
 set -euo pipefail
+source "$(dirname "$0")/xdo.sh"
 exe=$1 cycles=$2 source_dir=$3
 fail() { echo "FAIL (cycle $cycle): $*" >&2; exit 1; }
 started=$(date +%s.%N)
@@ -10,8 +11,7 @@ slowest=0
 for cycle in $(seq "$cycles"); do
   "$source_dir/scripts/wine-run.sh" "$exe" >/dev/null 2>&1 &
   pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^朔禾 - 昵称生成器$' | head -n 1)
-  [ -n "$window" ] || fail "no window"
+  window=$(find_window '^朔禾 - 昵称生成器$' 30) || fail "no window"
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool mousemove --sync $((X + 302)) $((Y + 201)) click 1  # 编辑框_生成数
