@@ -32,5 +32,6 @@ sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
 shot=$PWD/build/win64/artifacts/main-window.png
 mkdir -p "$(dirname "$shot")"
-import -window root -crop "382x393+$X+$Y" "$shot"
+import -window root "$shot"
+convert "$shot" -crop "382x393+$X+$Y" +repage "$shot"
 echo "No display: the window ran on a virtual one; its screenshot is $shot"

@@ -32,7 +32,8 @@ type_into 293 150 30 20 3  # 编辑框_字数2
 click 193 72 70 20         # 选择框_随机复姓
 click 189 285 173 32       # 按钮_生成
 sleep 1
-import -window root -crop "382x393+$X+$Y" "$artifacts/window-filled.png"
+import -window root "$work/screen.png"
+convert "$work/screen.png" -crop "382x393+$X+$Y" +repage "$artifacts/window-filled.png"
 
 click 287 243 75 32  # 按钮_导出
 dialog=$(find_window '^Save As$' 20)

@@ -27,7 +27,7 @@ start() {  # start [EXE] -> pid, window, X, Y
 }
 geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
 point() { echo $((X + $1)) $((Y + $2)); }
-crop() { import -window root -crop "$3x$4+$((X + $1))+$((Y + $2))" "$5"; }
+crop() { import -window root "$work/screen.png" && convert "$work/screen.png" -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage "$5"; }
 same_as() {  # same_as SHOT PICTURE: every pixel equal
   local diff
   diff=$(compare -metric AE "$1" "$source_dir/assets/pictures/$2" null: 2>&1 || true)
