@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <cstdio>
 #include <limits>
 #include <string_view>
 
@@ -42,9 +43,19 @@ std::optional<std::uint64_t> ParseWhole(std::string_view text, std::uint64_t max
   return value;
 }
 
+// The value in quotes, control characters spelled out, so the message stays one line.
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '\'');
-  quoted.append(text).push_back('\'');
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      quoted += escaped;
+    } else {
+      quoted.push_back(static_cast<char>(c));
+    }
+  }
+  quoted.push_back('\'');
   return quoted;
 }
 

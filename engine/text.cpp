@@ -20,7 +20,8 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view separ
   }
   std::size_t pieceStart = 0;
   std::size_t pos = 0;
-  while (text.size() - pos >= separator.size()) {
+  // pos may pass the end when the text ends in a lone lead byte.
+  while (pos < text.size() && text.size() - pos >= separator.size()) {
     if (text.compare(pos, separator.size(), separator) == 0) {
       pieces.emplace_back(text.substr(pieceStart, pos - pieceStart));
       pos += separator.size();

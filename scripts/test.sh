@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: installs what the machine lacks, builds the native,
-# sanitizer, win64 and win32 presets, runs the native suites (plain and under ASan + UBSan) and
-# the Windows suites under wine64, and checks the shipped 32-bit programs.
+# sanitizer, win64 and win32 presets, runs the native suites (plain, under ASan + UBSan, and the
+# concurrency suites under TSan), a short run of every fuzz target, and the Windows suites
+# under wine64, and checks the shipped 32-bit programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-for preset in native asan win64 win32; do
+for preset in native asan tsan fuzz win64 win32; do
   echo "== build $preset" >&2
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
@@ -25,6 +26,8 @@ done
 status=0
 ctest --preset native || status=1
 ctest --preset asan || status=1
+ctest --preset tsan || status=1
+ctest --preset fuzz || status=1  # about a minute each, two at a time; scripts/fuzz.sh runs longer
 
 source scripts/wine-env.sh
 wine_env_start "$PWD/build/win64"

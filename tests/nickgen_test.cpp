@@ -158,6 +158,8 @@ TEST_F(Nickgen, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {"-n", "abc"},
       {"-n", "-3"},
       {"-n", "1.5"},
+      {"-n", "1\n2"},
+      {"--bogus\r\nsecond line"},
       {"-n", ""},
       {"-n"},
       {"--count=99999999999999999999999"},

@@ -76,6 +76,7 @@ TEST(SplitText, SplitsOnlyAtCharacterBoundaries) {
       {"x", "long separator", {"x"}},
       // 0x81 0x20 is one two-byte unit: the space inside it is not a separator.
       {"\x81 b c", " ", {"\x81 b", "c"}},
+      {"a \x81", " ", {"a", "\x81"}},  // a lone lead byte at the end
   };
   for (const Case& c : cases) EXPECT_EQ(SplitText(c.text, c.separator), c.pieces) << '"' << c.text << '"';
 }

@@ -82,6 +82,13 @@ TEST_F(LifecycleTest, PictureButtonsFollowThePointerAndClickOnlyOnARelease) {
   EXPECT_TRUE(IsWindow(window.hwnd())) << "destroyed later, when the posted message arrives";
   PumpUntil([&] { return window.hwnd() == nullptr; }, 2000);
   EXPECT_EQ(window.hwnd(), nullptr);
+  EXPECT_FALSE(window.trayIconAdded()) << "the tray icon goes with the window";
+}
+
+TEST_F(LifecycleTest, ACloseRequestFromTheSystemDestroysTheWindowAtOnce) {
+  SendMessageW(window.hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(window.hwnd(), nullptr);
+  EXPECT_FALSE(window.trayIconAdded());
 }
 
 TEST_F(LifecycleTest, ButtonsWithoutHandlersOnlyChangeTheirPicture) {

@@ -1,0 +1,28 @@
+// nickgen's argument parser on any argument list (arguments separated by zero bytes): it
+// never fails on its own, its error is one line, and accepted options are consistent.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "options.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> args(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      args.emplace_back();
+    } else {
+      args.back().push_back(static_cast<char>(data[i]));
+    }
+  }
+  nickgen::ParseResult result = nickgen::ParseArguments(args);
+  if (result.error.find('\n') != std::string::npos) std::abort();
+  const nickgen::Options& o = result.options;
+  if (!result.error.empty() || o.help || o.version) return 0;
+  if (o.lengthBound1 < 0 || o.lengthBound2 < 0) std::abort();
+  if ((o.head == nickname::HeadKind::Prefix) != o.prefix.has_value()) std::abort();
+  if (o.output && (o.numbered || o.output->empty())) std::abort();
+  return 0;
+}

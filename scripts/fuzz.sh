@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for as long as asked (default 600 s each), one after another, and
+# prints what each did. New inputs go to build/fuzz/fuzz/corpus; a crash leaves its input in
+# the current folder and stops the script with the target's exit code.
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-600}
+shift || true
+bash scripts/setup.sh
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz >/dev/null
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(text_to_int split_text gbk_text filter_list nickgen_args gbk_codec)
+for target in "${targets[@]}"; do
+  echo "== fuzz_$target for $seconds s"
+  build/fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -print_final_stats=1 \
+    build/fuzz/fuzz/corpus/"$target" fuzz/corpus/"$target" 2>&1 |
+    grep -E '^(stat::number_of_executed_units|stat::new_units_added|Done|==[0-9]+== ERROR|SUMMARY)' || true
+  [ "${PIPESTATUS[0]}" = 0 ] || exit "${PIPESTATUS[0]}"
+done

@@ -1,0 +1,59 @@
+// Runs against the result rows while other threads clear them and copy ExportText, as the
+// clear and export buttons do during a run. Meant for the thread-sanitizer build as well.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "generation.h"
+#include "result_rows.h"
+#include "text.h"
+
+namespace {
+
+class RowsWindow : public nickname::GenerationWindow {
+ public:
+  explicit RowsWindow(results::ResultRows& rows) : rows_(rows) {}
+  std::string ReadEditText(nickname::Control edit) override {
+    return edit == nickname::Control::编辑框_生成数 ? "40" : "2";
+  }
+  bool IsChecked(nickname::Control box) override { return box == nickname::Control::选择框_随机复姓; }
+  void EnableControl(nickname::Control, bool) override {}
+  void ClearResultList() override { rows_.Clear(); }
+  std::int32_t AppendResultRow() override { return rows_.Append(); }
+  void SetResultCell(std::int32_t row, std::int32_t column, std::string_view text) override {
+    rows_.SetCell(row, column, text);
+  }
+
+ private:
+  results::ResultRows& rows_;
+};
+
+TEST(Concurrency, RunsWhileTheListIsClearedAndExportTextCopied) {
+  results::ResultRows rows;
+  nickname::SharedExportText exportText;
+  std::atomic<bool> done{false};
+  std::atomic<int> partialCopies{0};
+  std::thread clearer([&] {
+    while (!done) {
+      rows.Clear();
+      for (std::size_t i = 0; i < rows.size(); ++i) rows.Cell(i, 1);
+    }
+  });
+  std::thread exporter([&] {
+    while (!done) {
+      std::string copy = exportText.Copy();
+      // A whole text: nicknames of a compound surname and two characters, never cut.
+      for (const auto& name : nickname::SplitText(copy, "\r\n")) partialCopies += name.size() < 8;
+    }
+  });
+  RowsWindow window(rows);
+  for (int run = 0; run < 1000; ++run) nickname::GenerateNicknames(window, exportText);
+  done = true;
+  clearer.join();
+  exporter.join();
+  EXPECT_EQ(partialCopies, 0);
+  EXPECT_EQ(nickname::SplitText(exportText.Copy(), "\r\n").size(), 40u);
+}
+
+}  // namespace
