@@ -14,8 +14,10 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(text_to_int split_text gbk_text filter_list nickgen_args gbk_codec)
 for target in "${targets[@]}"; do
   echo "== fuzz_$target for $seconds s"
+  log=build/fuzz/fuzz/fuzz_$target.log
+  status=0
   build/fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -print_final_stats=1 \
-    build/fuzz/fuzz/corpus/"$target" fuzz/corpus/"$target" 2>&1 |
-    grep -E '^(stat::number_of_executed_units|stat::new_units_added|Done|==[0-9]+== ERROR|SUMMARY)' || true
-  [ "${PIPESTATUS[0]}" = 0 ] || exit "${PIPESTATUS[0]}"
+    build/fuzz/fuzz/corpus/"$target" fuzz/corpus/"$target" >"$log" 2>&1 || status=$?
+  grep -E '^(stat::number_of_executed_units|stat::new_units_added|Done|==[0-9]+== ERROR|SUMMARY)' "$log" || true
+  [ "$status" = 0 ] || { echo "fuzz_$target failed; see $log" >&2; exit "$status"; }
 done
