@@ -54,7 +54,11 @@ std::size_t GbkStep(std::string_view rest) {
 }  // namespace
 
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
-  return Convert("GBK", "UTF-8", utf8, nullptr, nullptr);
+  auto gbk = Convert("GBK", "UTF-8", utf8, nullptr, nullptr);
+  // iconv drops some characters it calls ignorable (U+E0000 and its kin) without an error:
+  // only a text that converts back unchanged was held whole.
+  if (gbk && GbkToUtf8(*gbk) != utf8) return std::nullopt;
+  return gbk;
 }
 
 std::string GbkToUtf8(std::string_view gbk) {

@@ -174,6 +174,7 @@ TEST_F(Nickgen, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {"-p", U8(u8"😀")},
       {"-s", U8(u8"한글")},
       {"-s", "\xFF"},
+      {"-s", "\xF3\xA0\x80\x80"},  // U+E0000, which a converter may drop silently
       {"--seed", "4294967296"},
       {"--numbered", "-o", "x.txt"},
       {"-e", "gbk", "-o", "x.txt"},

@@ -37,11 +37,17 @@ convert "$work/screen.png" -crop "382x393+$X+$Y" +repage "$artifacts/window-fill
 
 click 287 243 75 32  # 按钮_导出
 dialog=$(find_window '^Save As$' 20)
-sleep 0.5
 out="$work/names.txt"
-xdotool type --window "$dialog" --delay 20 "Z:${out//\//\\}"
-xdotool key --window "$dialog" Return
-for _ in $(seq 100); do [ -s "$out" ] && break; sleep 0.1; done
+# The dialog fills its folder view after it shows; keys typed before that can get lost, so
+# type again while the dialog is still there and no file has come.
+for _ in 1 2 3; do
+  sleep 1
+  window_shown '^Save As$' || break
+  xdotool key --window "$dialog" End shift+Home Delete  # whatever an earlier try left
+  xdotool type --window "$dialog" --delay 20 "Z:${out//\//\\}"
+  xdotool key --window "$dialog" Return
+  for _ in $(seq 50); do [ -s "$out" ] && break 2; sleep 0.1; done
+done
 [ -s "$out" ] || { echo "no export file" >&2; exit 1; }
 
 python3 - "$out" "$source_dir/engine/surname_tables.cpp" <<'PY'
