@@ -31,8 +31,8 @@ std::wstring RunDirectory();
 // Shows a modal save dialog; true with FileName set to the full path when the user confirmed.
 bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings);
 
-// Creates or truncates the file and writes all bytes; false when it cannot be opened or a
-// write fails. An empty path touches nothing.
+// Writes all bytes to the file, creating it or replacing it whole; false when it cannot be
+// written or replaced, and then the old file is as it was. An empty path touches nothing.
 bool WriteWholeFile(const std::wstring& path, std::string_view bytes);
 
 // The export button's handler: asks for a file and writes a whole copy of ExportText to it.

@@ -63,12 +63,16 @@ bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings) {
 
 bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
   if (path.empty()) return false;
-  // Windows refuses to truncate a read-only file; say so here too, where the system would not
+  // Windows refuses to replace a read-only file; say so here too, where the system would not
   // (under Wine as root, say).
   DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+  // The bytes go to a new file beside the target, which takes the target's place only once
+  // every byte is written: a write that fails part-way (a full disk) leaves the old file.
+  std::wstring temporary = path + L".export-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                           std::to_wstring(GetTickCount64()) + L".tmp";
   HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool ok = true;
   while (ok && !bytes.empty()) {
@@ -77,7 +81,11 @@ bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
     ok = WriteFile(file, bytes.data(), chunk, &written, nullptr) && written == chunk;
     bytes.remove_prefix(chunk);
   }
-  return CloseHandle(file) && ok;
+  ok = FlushFileBuffers(file) && ok;
+  ok = CloseHandle(file) && ok;
+  ok = ok && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) DeleteFileW(temporary.c_str());
+  return ok;
 }
 
 void ExportNicknames(HWND owner, FileDialogSettings& settings, const nickname::SharedExportText& text) {

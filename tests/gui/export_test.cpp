@@ -203,7 +203,15 @@ TEST_F(ExportTest, UnwritablePathsLeaveEveryFileAsItWas) {
   ExportTo(folder / L"missing" / L"out.txt");
   EXPECT_FALSE(fs::exists(folder / L"missing"));
   EXPECT_TRUE(IsWindow(window.hwnd()));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
+
+  // A file another program holds open without sharing cannot be replaced: it stays whole.
+  std::ofstream(folder / L"held.txt") << "held";
+  HANDLE held = CreateFileW((folder / L"held.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ExportTo(folder / L"held.txt");
+  CloseHandle(held);
+  EXPECT_EQ(ReadFile(folder / L"held.txt"), "held");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "no temporary file is left";
 }
 
 }  // namespace
