@@ -11,12 +11,15 @@ mkdir -p "$artifacts"
 work=$(mktemp -d /tmp/nickname-blackbox.XXXXXX)
 pid=
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -z "$pid" ] || end_process "$pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-"$source_dir/scripts/wine-run.sh" "$exe" >/dev/null 2>&1 &
+# Run from a folder of its own: the save dialog opens there, so a bare name is all the user
+# types (a typed path would meet the dialog's autocompletion).
+cp "$exe" "$work/nickname-generator.exe"
+"$source_dir/scripts/wine-run.sh" "$work/nickname-generator.exe" >/dev/null 2>&1 &
 pid=$!
 window=$(find_window '^朔禾 - 昵称生成器$' 30)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
@@ -43,9 +46,10 @@ out="$work/names.txt"
 for _ in 1 2 3; do
   sleep 1
   window_shown '^Save As$' || break
-  xdotool key --window "$dialog" End shift+Home Delete  # whatever an earlier try left
-  xdotool type --window "$dialog" --delay 20 "Z:${out//\//\\}"
-  xdotool key --window "$dialog" Return
+  # The dialog may have closed meanwhile (an earlier try got through): no error then.
+  key_to "$dialog" End shift+Home Delete  # whatever an earlier try left
+  xdotool type --window "$dialog" --delay 20 names.txt 2>/dev/null || true
+  key_to "$dialog" Return
   for _ in $(seq 50); do [ -s "$out" ] && break 2; sleep 0.1; done
 done
 [ -s "$out" ] || { echo "no export file" >&2; exit 1; }
@@ -66,3 +70,11 @@ for name in names:
     assert ok, name
 print('export holds', names)
 PY
+
+# 关闭 ends it, with exit code 0.
+xdotool mousemove --sync $((X + 363)) $((Y + 17)); sleep 0.3; xdotool click 1
+timeout 20 tail --pid="$pid" -f /dev/null || { echo "the program did not end after 关闭" >&2; exit 1; }
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" = 0 ] || { echo "exit code $status after 关闭" >&2; exit 1; }

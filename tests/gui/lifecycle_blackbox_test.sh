@@ -11,7 +11,7 @@ mkdir -p "$artifacts"
 work=$(mktemp -d /tmp/nickname-lifecycle.XXXXXX)
 pid=
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -z "$pid" ] || end_process "$pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -55,11 +55,15 @@ kill -0 "$pid" 2>/dev/null || fail "a release outside 关闭 closed the window"
 drag() {  # drag X Y: press there, move by (30, 20), release; prints the move seen
   geometry
   local x0=$X y0=$Y
-  xdotool mousemove --sync $(point "$1" "$2") mousedown 1
-  sleep 0.2
-  for step in 1 2 3 4 5; do xdotool mousemove_relative --sync 6 4; sleep 0.05; done
+  # Wine starts the move loop only once it has seen the pointer arrive and the press: give
+  # each step time to be taken.
+  xdotool mousemove --sync $(point "$1" "$2")
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  for step in 1 2 3 4 5; do xdotool mousemove_relative --sync 6 4; sleep 0.1; done
   xdotool mouseup 1
-  sleep 0.4
+  sleep 0.5
   geometry
   echo $((X - x0)) $((Y - y0))
 }
@@ -110,10 +114,10 @@ for folder in '$Temp/y' '$TEMP/y' 'x/$Temp'; do
   WINEDEBUG=+debugstr run "$work/$folder/nickname-generator.exe" >"$work/out.log" 2>"$work/err.log" &
   pid=$!
   if [ "$folder" = '$Temp/y' ]; then
-    box=$(find_window '^朔禾提示:$' 20)
+    box=$(find_window '^朔禾提示:$' 20) || fail "no message box from $folder"
     window_shown '^朔禾 - 昵称生成器$' && fail "a window was loaded from $folder"
     sleep 0.3
-    xdotool key --window "$box" Return
+    key_to "$box" Return
   else
     window=$(find_window '^朔禾 - 昵称生成器$' 20)
     [ -n "$window" ] || fail "no window from $folder"

@@ -28,7 +28,7 @@ for cycle in $(seq "$cycles"); do
   [ "$status" = 0 ] || fail "exit code $status"
   slowest=$(awk -v a="$slowest" -v b="$(date +%s.%N)" -v c="$closing" 'BEGIN { d = b - c; print (d > a ? d : a) }')
 done
-sleep 0.5
-if pgrep -f 'nickname-generator\.exe$' >/dev/null; then echo "FAIL: a process is left" >&2; exit 1; fi
+for _ in $(seq 50); do pgrep -f 'nickname-generator\.exe$' >/dev/null || break; sleep 0.1; done
+if pgrep -af 'nickname-generator\.exe$' >&2; then echo "FAIL: a process is left (above)" >&2; exit 1; fi
 awk -v n="$cycles" -v s="$started" -v e="$(date +%s.%N)" -v w="$slowest" \
   'BEGIN { printf "soak: %d cycles, all exit code 0, %.1f s in all, slowest close-to-exit %.2f s\n", n, e - s, w }'
