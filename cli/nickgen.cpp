@@ -168,16 +168,21 @@ int WriteExportFile(const Options& options, const GenerationOptions& generation,
   Sink sink(file);
   std::string nickname;
   bool written = false;
-  for (std::uint64_t i = 0; i < options.count && sink.ok(); ++i) {
-    nickname.clear();
-    nickname::AppendNickname(nickname, options.head, generation);
-    // Like ExportText: a separator only once something was written.
-    if (written) sink.Append("\r\n");
-    sink.Append(nickname);
-    written = written || !nickname.empty();
+  bool outOfMemory = false;
+  try {
+    for (std::uint64_t i = 0; i < options.count && sink.ok(); ++i) {
+      nickname.clear();
+      nickname::AppendNickname(nickname, options.head, generation);
+      // Like ExportText: a separator only once something was written.
+      if (written) sink.Append("\r\n");
+      sink.Append(nickname);
+      written = written || !nickname.empty();
+    }
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;  // the partial file must not stay behind
   }
   errno = 0;
-  bool ok = sink.Finish();
+  bool ok = !outOfMemory && sink.Finish();
   int error = errno;
   if (std::fclose(file) != 0 && ok) {
     ok = false;
@@ -185,6 +190,7 @@ int WriteExportFile(const Options& options, const GenerationOptions& generation,
   }
   if (!ok) {
     std::filesystem::remove(temporary, ec);
+    if (outOfMemory) return Fail(err, 1, "out of memory");
     return Fail(err, 1, "cannot write '" + shown + "': " + std::strerror(error ? error : EIO));
   }
   std::filesystem::rename(temporary, target, ec);

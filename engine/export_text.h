@@ -19,6 +19,13 @@ class SharedExportText {
   void Append(std::string_view nickname);
   // A whole copy: the text before or after any concurrent Append, never a part.
   std::string Copy() const;
+  // Hands the whole text to reader while holding the lock, for when there is no room for a
+  // copy; Append waits meanwhile.
+  template <typename Reader>
+  auto Read(Reader&& reader) const {
+    std::lock_guard lock(mutex_);
+    return reader(std::string_view(text_));
+  }
   std::size_t size() const;
 
  private:

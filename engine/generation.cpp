@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "hanzi.h"
+#include "memory_reserve.h"
 #include "random.h"
 #include "surnames.h"
 #include "text.h"
@@ -68,11 +69,12 @@ std::string MakeNickname(HeadKind head, const GenerationOptions& options) {
 void GenerateNicknames(GenerationWindow& window, SharedExportText& exportText) {
   window.ClearResultList();
   exportText.Clear();
+  RenewMemoryReserve();  // after the last run's text is gone
   try {
     GenerationOptions options = ReadGenerationOptions(window);
     SeedRandomFromClock();
     for (std::int64_t i = 1; i <= options.Count; ++i) {
-      if (window.StopRequested()) break;
+      if (window.StopRequested() || MemoryRanShort()) break;
       std::string nickname = MakeNickname(ReadHeadKind(window), options);
       exportText.Append(nickname);
       std::int32_t row = window.AppendResultRow();

@@ -63,7 +63,9 @@ std::string MakeNickname(HeadKind head, const GenerationOptions& options);
 void AppendNickname(std::string& text, HeadKind head, const GenerationOptions& options);
 
 // The whole body of a run's worker thread. A run that exhausts memory stops where it is,
-// keeping its rows and ExportText, and enables the generate button again like any other.
+// keeping its rows and ExportText, and enables the generate button again like any other; it
+// stops at the next nickname once the process's memory reserve has been spent, so the rest of
+// the program keeps room to work in.
 void GenerateNicknames(GenerationWindow& window, SharedExportText& exportText = ExportText);
 
 }  // namespace nickname

@@ -1,10 +1,12 @@
 // windows.h comes first, through export.h.
 #include "export.h"
+
 // clang-format off
 #include <commdlg.h>
 // clang-format on
 
 #include <algorithm>
+#include <new>
 
 #include "codepage936.h"
 #include "filter_list.h"
@@ -94,8 +96,14 @@ void ExportNicknames(HWND owner, FileDialogSettings& settings, const nickname::S
   settings.DefaultExtension = "txt";
   if (!ShowSaveFileDialog(owner, settings)) return;
   std::wstring path = settings.FileName;
-  std::string bytes = text.Copy();  // taken whole, after the dialog has closed
-  WriteWholeFile(path, bytes);
+  try {
+    std::string bytes = text.Copy();  // taken whole, after the dialog has closed
+    WriteWholeFile(path, bytes);
+  } catch (const std::bad_alloc&) {
+    // No room for a copy (a run has just used up memory): write the shared text itself,
+    // whole, holding its lock.
+    text.Read([&](std::string_view bytes) { return WriteWholeFile(path, bytes); });
+  }
 }
 
 }  // namespace results

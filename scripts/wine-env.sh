@@ -37,6 +37,17 @@ wine_env_start() {
     /usr/lib/wine/wineserver64 -w
     echo "$reg_sum" >"$WINEPREFIX/.nickgen-registry"
   fi
+  # Drive T: is a file system of 1 MiB, for exports onto a full disk (it needs the right to
+  # mount; without it T: is missing and that test says so).
+  WINE_ENV_SMALL_DISK=$build_dir/small-disk
+  mkdir -p "$WINE_ENV_SMALL_DISK"
+  if mountpoint -q "$WINE_ENV_SMALL_DISK" ||
+    mount -t tmpfs -o size=1m nickgen-small-disk "$WINE_ENV_SMALL_DISK" 2>/dev/null; then
+    ln -sfn "$WINE_ENV_SMALL_DISK" "$WINEPREFIX/dosdevices/t:"
+  else
+    rm -f "$WINEPREFIX/dosdevices/t:"
+    echo "wine: no small drive T: (cannot mount a tmpfs here)" >&2
+  fi
   /usr/lib/wine/wineserver64 -p
   # Start Wine's own services now, with their output going nowhere: started by the first
   # test instead, they would inherit CTest's output pipe and keep it waiting for its end.
@@ -45,6 +56,9 @@ wine_env_start() {
 
 wine_env_stop() {
   /usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true
+  if [ -n "${WINE_ENV_SMALL_DISK:-}" ] && mountpoint -q "$WINE_ENV_SMALL_DISK"; then
+    umount "$WINE_ENV_SMALL_DISK" 2>/dev/null || true
+  fi
   if [ -n "${WINE_ENV_XVFB_PID:-}" ]; then
     kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
     wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true

@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <new>
+
 #include "codepage936.h"
 #include "messages.h"
 #include "picture.h"
@@ -140,7 +142,14 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self = nullptr;
   }
-  return self ? self->HandleMessage(message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
+  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out while handling it (a run may have used it up): the message is left to
+    // the system, and the window carries on; an exception must not cross into the system.
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
 }
 
 // Picture boxes and group boxes hold controls: what those controls tell their parent goes on

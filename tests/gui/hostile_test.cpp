@@ -1,0 +1,232 @@
+// Compiled with GBK literals. The window under abuse: huge and foreign text in its boxes, a run
+// that uses up memory, export targets that vanish or fill up.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "export_fixture.h"
+#include "memory_reserve.h"
+
+// A ceiling on this process's C++ heap, standing in for a process that runs out of memory
+// (Wine does not enforce a job object's memory limit). Off unless a test sets it.
+namespace {
+std::atomic<std::size_t> heapUsed{0};
+std::atomic<std::size_t> heapCeiling{~std::size_t{0}};
+constexpr std::size_t kBlockHeader = 16;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  for (;;) {
+    if (size <= heapCeiling.load() && heapUsed.load() <= heapCeiling.load() - size) {
+      if (auto* block = static_cast<char*>(std::malloc(size + kBlockHeader))) {
+        *reinterpret_cast<std::size_t*>(block) = size;
+        heapUsed += size;
+        return block + kBlockHeader;
+      }
+    }
+    std::new_handler handler = std::get_new_handler();
+    if (!handler) throw std::bad_alloc();
+    handler();
+  }
+}
+void operator delete(void* pointer) noexcept {
+  if (!pointer) return;
+  char* block = static_cast<char*>(pointer) - kBlockHeader;
+  heapUsed -= *reinterpret_cast<std::size_t*>(block);
+  std::free(block);
+}
+void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
+
+namespace {
+
+using namespace export_fixture;
+
+// Lifts the ceiling when a test ends, however it ends.
+struct HeapCeiling {
+  explicit HeapCeiling(std::size_t headroom) { heapCeiling = heapUsed.load() + headroom; }
+  ~HeapCeiling() { heapCeiling = ~std::size_t{0}; }
+};
+
+std::string Gbk(std::wstring_view text) {
+  int length =
+      WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
+                      nullptr);
+  return bytes;
+}
+
+std::wstring BoxText(HWND box) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+TEST_F(ExportTest, HugeForeignAndControlTextIsShownAndExportedAsTyped) {
+  // 100,000 characters of Chinese, emoji, kana (half-width ones are not in GBK), control
+  // characters and a lone surrogate.
+  std::wstring piece = L"\u6635\u79F0\U0001F600\u3042\uFF71\t\x01\x1B\x7F";
+  piece += static_cast<wchar_t>(0xD800);
+  piece += L'x';
+  std::wstring prefix;
+  while (prefix.size() < 100000) prefix += piece;
+  prefix.resize(100000);
+  const std::wstring suffix = L"\U0001F680\uFF76\u0007";
+  HWND prefixBox = Control("编辑框_指定前缀");
+  SendMessageW(prefixBox, EM_SETLIMITTEXT, 0, 0);
+  SetWindowTextW(prefixBox, prefix.c_str());
+  SetWindowTextW(Control("编辑框_指定后缀"), suffix.c_str());
+  Click("选择框_指定前缀");
+  Click("选择框_指定后缀");
+  SetText("编辑框_生成数", "4");
+  SetText("编辑框_字数1", "1");
+  SetText("编辑框_字数2", "1");
+  ASSERT_TRUE(Generate());
+
+  // What the boxes hold, as code page 936 makes it: "?" for what GBK lacks.
+  std::string head = Gbk(BoxText(prefixBox)), tail = Gbk(suffix);
+  EXPECT_GT(head.size(), 100000u);
+  EXPECT_NE(tail.find('?'), std::string::npos);
+  ASSERT_EQ(ListCount(), 4);
+  std::string joined;
+  for (int row = 0; row < 4; ++row) {
+    std::string name = window.rows().Cell(static_cast<std::size_t>(row), 1);
+    ASSERT_EQ(name.size(), head.size() + 2 + tail.size());
+    EXPECT_EQ(name.substr(0, head.size()), head);
+    EXPECT_EQ(name.substr(head.size() + 2), tail);
+    // The list shows the row from its start, converted back.
+    EXPECT_EQ(shell::Utf16FromGbk(Cell(row, 1)), shell::Utf16FromGbk(name).substr(0, 1023));
+    joined += (row ? "\r\n" : "") + name;
+  }
+  EXPECT_EQ(nickname::ExportText.Copy(), joined);
+  ExportTo(folder / L"hostile.txt");
+  EXPECT_EQ(ReadFile(folder / L"hostile.txt"), joined);
+}
+
+TEST_F(ExportTest, ALoneLeadByteIsShownAndExportedAsItIs) {
+  window.rows().Clear();
+  ASSERT_EQ(window.rows().Append(), 0);
+  window.rows().SetCell(0, 1, "\xC4\xE3\xBA");
+  nickname::ExportText.Append("\xC4\xE3\xBA");
+  Pump(100);
+  ASSERT_EQ(ListCount(), 1);
+  std::wstring shown = shell::Utf16FromGbk(Cell(0, 1));
+  EXPECT_EQ(shown.substr(0, 1), L"\u4F60");
+  ExportTo(folder / L"lead.txt");
+  EXPECT_EQ(ReadFile(folder / L"lead.txt"), "\xC4\xE3\xBA");
+}
+
+TEST_F(ExportTest, ARunThatUsesUpMemoryStopsCleanlyAndTheWindowGoesOn) {
+  SetText("编辑框_生成数", "2147483647");
+  SetText("编辑框_字数1", "0");
+  SetText("编辑框_字数2", "32767");
+  ULONGLONG longestWait = 0;
+  {
+    HeapCeiling ceiling(std::size_t{96} << 20);
+    Click("按钮_生成");
+    ULONGLONG last = GetTickCount64();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          ULONGLONG now = GetTickCount64();
+          longestWait = std::max(longestWait, now - last);
+          last = now;
+          return IsWindowEnabled(Control("按钮_生成")) &&
+                 ListCount() == static_cast<int>(window.rows().size());
+        },
+        180000))
+        << "the run did not stop";
+    EXPECT_TRUE(nickname::MemoryRanShort());
+    EXPECT_LT(longestWait, 2000u) << "the window stopped answering";
+
+    // Every row is there, and ExportText holds exactly their nicknames, read in place.
+    std::size_t rows = window.rows().size();
+    EXPECT_GT(rows, 100u);
+    std::string problem = nickname::ExportText.Read([&](std::string_view text) -> std::string {
+      std::size_t start = 0, row = 0;
+      while (row < rows && window.rows().Cell(row, 1).empty()) ++row;
+      for (; row < rows; ++row) {
+        if (window.rows().Cell(row, 0) != std::to_string(row + 1))
+          return "wrong ID in row " + std::to_string(row);
+        std::size_t end = std::min(text.find("\r\n", start), text.size());
+        if (text.substr(start, end - start) != window.rows().Cell(row, 1))
+          return "row " + std::to_string(row);
+        start = end + 2;
+      }
+      return start == text.size() + 2 || (start == 0 && text.empty()) ? "" : "ExportText holds more";
+    });
+    EXPECT_EQ(problem, "");
+
+    // The list paints its last rows, and an export writes ExportText whole, though there is
+    // no room left for a copy of it.
+    SendMessageW(List(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(rows - 1), FALSE);
+    UpdateWindow(List());
+    ExportTo(folder / L"exhausted.txt");
+  }
+  std::string exported = ReadFile(folder / L"exhausted.txt");
+  EXPECT_EQ(exported.size(), nickname::ExportText.size());
+  EXPECT_TRUE(exported == nickname::ExportText.Copy());
+
+  // The next run starts afresh.
+  SetText("编辑框_生成数", "3");
+  SetText("编辑框_字数2", "2");
+  ASSERT_TRUE(Generate());
+  EXPECT_EQ(ListCount(), 3);
+  EXPECT_FALSE(nickname::MemoryRanShort());
+}
+
+// Removes a folder the moment the save dialog closes, before the export writes.
+HHOOK vanishHook = nullptr;
+fs::path vanishingFolder;
+LRESULT CALLBACK RemoveFolderWhenTheDialogCloses(int code, WPARAM wParam, LPARAM lParam) {
+  wchar_t className[16] = {};
+  if (code == HCBT_DESTROYWND && GetClassNameW(reinterpret_cast<HWND>(wParam), className, 16) &&
+      std::wstring(className) == L"#32770" && !vanishingFolder.empty()) {
+    std::error_code ec;
+    fs::remove_all(vanishingFolder, ec);
+    vanishingFolder.clear();
+  }
+  return CallNextHookEx(vanishHook, code, wParam, lParam);
+}
+
+TEST_F(ExportTest, AFolderThatVanishesAfterTheDialogClosesGetsNothing) {
+  MakeNicknames("3");
+  fs::create_directories(folder / L"soon-gone");
+  vanishingFolder = folder / L"soon-gone";
+  vanishHook = SetWindowsHookExW(WH_CBT, RemoveFolderWhenTheDialogCloses, nullptr, GetCurrentThreadId());
+  ASSERT_NE(vanishHook, nullptr);
+  DialogResult dialog = ExportTo(folder / L"soon-gone" / L"out.txt");
+  UnhookWindowsHookEx(vanishHook);
+  EXPECT_TRUE(dialog.shown);
+  EXPECT_TRUE(vanishingFolder.empty()) << "the dialog never closed";
+  EXPECT_FALSE(fs::exists(folder / L"soon-gone"));
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_TRUE(IsWindow(window.hwnd()));
+}
+
+// The test command maps drive T: to a small file system of its own.
+TEST_F(ExportTest, AFullDiskLeavesTheOldFileWhole) {
+  const fs::path disk = L"T:\\";
+  std::error_code ec;
+  if (!fs::is_directory(disk, ec)) GTEST_SKIP() << "no small drive T: (the test command maps one)";
+  fs::path target = disk / L"names.txt", filler = disk / L"filler.bin";
+  fs::remove(target, ec);
+  fs::remove(filler, ec);
+  std::ofstream(target) << "old names";
+  MakeNicknames("20000");
+  ASSERT_GT(nickname::ExportText.size(), 100000u);
+  {
+    // Leave less room than the export needs.
+    std::ofstream fill(filler, std::ios::binary);
+    std::string block(4096, 'f');
+    while (fs::space(disk).available > 50000 && fill.write(block.data(), block.size())) fill.flush();
+  }
+  ExportTo(target);
+  EXPECT_EQ(ReadFile(target), "old names");
+  std::size_t entries = static_cast<std::size_t>(std::distance(fs::directory_iterator(disk), {}));
+  EXPECT_EQ(entries, 2u) << "no temporary file is left";
+  EXPECT_TRUE(IsWindow(window.hwnd()));
+  fs::remove(filler, ec);
+  fs::remove(target, ec);
+}
+
+}  // namespace
