@@ -1,6 +1,7 @@
 // Compiled with GBK literals. The window under abuse: huge and foreign text in its boxes, a run
 // that uses up memory, export targets that vanish or fill up.
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -141,6 +142,8 @@ TEST_F(ExportTest, ARunThatUsesUpMemoryStopsCleanlyAndTheWindowGoesOn) {
     // Every row is there, and ExportText holds exactly their nicknames, read in place.
     std::size_t rows = window.rows().size();
     EXPECT_GT(rows, 100u);
+    std::printf("memory ran out after %zu rows, %zu bytes of ExportText; longest message %llu ms\n", rows,
+                nickname::ExportText.size(), static_cast<unsigned long long>(longestWait));
     std::string problem = nickname::ExportText.Read([&](std::string_view text) -> std::string {
       std::size_t start = 0, row = 0;
       while (row < rows && window.rows().Cell(row, 1).empty()) ++row;
