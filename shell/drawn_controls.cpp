@@ -10,9 +10,9 @@
 
 namespace shell {
 
-void PictureButton::Attach(HWND control, const ControlSpec& spec) {
+void PictureButton::Attach(HWND control, const ControlEntry& entry) {
   hwnd_ = control;
-  std::string base(spec.picture);
+  std::string base(entry.picture);
   normal_ = Picture(base + "_normal");
   hover_ = Picture(base + "_hover");
   pressed_ = Picture(base + "_pressed");
@@ -102,9 +102,9 @@ LRESULT PictureButton::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefSubclassProc(hwnd_, message, wParam, lParam);
 }
 
-void LinkLabel::Attach(HWND control, const ControlSpec& spec, HFONT font, COLORREF background) {
+void LinkLabel::Attach(HWND control, const ControlEntry& entry, HFONT font, COLORREF background) {
   hwnd_ = control;
-  spec_ = &spec;
+  entry_ = &entry;
   font_ = font;
   background_ = background;
   SetWindowSubclass(control, Proc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -135,8 +135,8 @@ LRESULT LinkLabel::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd_, nullptr, FALSE);
       break;
     case WM_LBUTTONDOWN:
-      if (!spec_->address.empty()) {
-        std::wstring address = Utf16FromGbk(spec_->address);
+      if (!entry_->address.empty()) {
+        std::wstring address = Utf16FromGbk(entry_->address);
         auto result = reinterpret_cast<INT_PTR>(
             ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
         if (result > 32) {
@@ -162,13 +162,13 @@ void LinkLabel::Paint() {
   HBRUSH brush = CreateSolidBrush(background_);
   FillRect(dc, &area, brush);
   DeleteObject(brush);
-  COLORREF colour = hover_ ? spec_->hoverColour : visited_ ? spec_->visitedColour : spec_->textColour;
+  COLORREF colour = hover_ ? entry_->hoverColour : visited_ ? entry_->visitedColour : entry_->textColour;
   SetTextColor(dc, colour);
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ old = SelectObject(dc, font_);
-  std::wstring text = Utf16FromGbk(spec_->text);
+  std::wstring text = Utf16FromGbk(entry_->text);
   UINT format =
-      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (spec_->align == TextAlign::Centre ? DT_CENTER : DT_LEFT);
+      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (entry_->align == TextAlign::Centre ? DT_CENTER : DT_LEFT);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
   SelectObject(dc, old);
   EndPaint(hwnd_, &paint);

@@ -15,7 +15,7 @@ class PictureButton {
   enum class State { Normal, Hover, Pressed };
 
   // Takes over drawing and mouse handling of control, a static of the layout.
-  void Attach(HWND control, const ControlSpec& spec);
+  void Attach(HWND control, const ControlEntry& entry);
   State state() const { return state_; }
 
  private:
@@ -35,7 +35,7 @@ class PictureButton {
 // the shell's "open" verb when the left button goes down on it.
 class LinkLabel {
  public:
-  void Attach(HWND control, const ControlSpec& spec, HFONT font, COLORREF background);
+  void Attach(HWND control, const ControlEntry& entry, HFONT font, COLORREF background);
   bool visited() const { return visited_; }
   bool hovered() const { return hover_; }
 
@@ -46,7 +46,7 @@ class LinkLabel {
   void Paint();
 
   HWND hwnd_ = nullptr;
-  const ControlSpec* spec_ = nullptr;
+  const ControlEntry* entry_ = nullptr;
   HFONT font_ = nullptr;
   COLORREF background_ = 0;
   bool hover_ = false;

@@ -3,7 +3,7 @@
 
 namespace shell {
 
-const WindowSpec kMainWindowSpec{"朔禾 - 昵称生成器", 382, 393};
+const WindowEntry kMainWindow{"朔禾 - 昵称生成器", 382, 393};
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr std::uint32_t kRed = Rgb(0xFF0000);
 constexpr std::string_view kGroupAddress = "https://qun.shuohe.example/";
 
 // Parents by row index: 0 is 图片框2, 1 图片框3, 14 分组框1, 20 分组框3, 26 分组框4.
-constexpr ControlSpec kControls[] = {
+constexpr ControlEntry kControls[] = {
     {"图片框2", K::PictureBox, -1, 0, 0, 800, 520, "", F::Default, kNoColour, kBlue},
     {"图片框3", K::PictureBox, 0, 1, 34, 375, 334, "", F::Default, kNoColour, kWhite},
     {"图片框4", K::PictureBox, 0, 312, 10, 1, 14, "", F::Default, kNoColour, Rgb(0x3EBFFD)},
@@ -68,7 +68,7 @@ constexpr ControlSpec kControls[] = {
 
 }  // namespace
 
-std::span<const ControlSpec> MainWindowControls() { return kControls; }
+std::span<const ControlEntry> MainWindowControls() { return kControls; }
 
 int FindControl(std::string_view name) {
   for (std::size_t i = 0; i < std::size(kControls); ++i) {

@@ -30,7 +30,7 @@ constexpr std::uint32_t Rgb(std::uint32_t hex) {  // #RRGGBB as a COLORREF
   return ((hex >> 16) & 0xFF) | (hex & 0xFF00) | ((hex & 0xFF) << 16);
 }
 
-struct ControlSpec {
+struct ControlEntry {
   std::string_view name;  // GBK, as the program calls the control
   ControlKind kind;
   int parent;  // index of the parent row, -1 for the window itself
@@ -47,13 +47,13 @@ struct ControlSpec {
   std::string_view address = {};            // link labels: opened on a press; may be empty
 };
 
-struct WindowSpec {
+struct WindowEntry {
   std::string_view title;  // GBK
   int width, height;
 };
 
-extern const WindowSpec kMainWindowSpec;
-std::span<const ControlSpec> MainWindowControls();
+extern const WindowEntry kMainWindow;
+std::span<const ControlEntry> MainWindowControls();
 
 // The index of the row with that name; -1 when there is none.
 int FindControl(std::string_view name);

@@ -92,11 +92,11 @@ bool MainWindow::Create(HINSTANCE instance, int show) {
   windowClass.lpszClassName = kClassName;
   RegisterClassExW(&windowClass);  // fails harmlessly when a second window registers it again
 
-  int left = (GetSystemMetrics(SM_CXSCREEN) - kMainWindowSpec.width) / 2;
-  int top = (GetSystemMetrics(SM_CYSCREEN) - kMainWindowSpec.height) / 2;
-  std::wstring title = Utf16FromGbk(kMainWindowSpec.title);
+  int left = (GetSystemMetrics(SM_CXSCREEN) - kMainWindow.width) / 2;
+  int top = (GetSystemMetrics(SM_CYSCREEN) - kMainWindow.height) / 2;
+  std::wstring title = Utf16FromGbk(kMainWindow.title);
   CreateWindowExW(WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
-                  left, top, kMainWindowSpec.width, kMainWindowSpec.height, nullptr, nullptr, instance, this);
+                  left, top, kMainWindow.width, kMainWindow.height, nullptr, nullptr, instance, this);
   if (!hwnd_) return false;
   OnMainWindowCreated();
   loaded_ = true;
@@ -253,20 +253,20 @@ void MainWindow::CreateControls() {
   controls_.assign(table.size(), nullptr);
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const ControlSpec& spec = table[i];
-    WindowClassOf kind = ClassFor(spec.kind);
+    const ControlEntry& entry = table[i];
+    WindowClassOf kind = ClassFor(entry.kind);
     if (!kind.name) continue;
-    HWND parent = spec.parent < 0 ? hwnd_ : controls_[spec.parent];
-    std::wstring text = Utf16FromGbk(spec.text);
-    HWND control =
-        CreateWindowExW(kind.exStyle, kind.name, text.c_str(), kind.style, spec.left, spec.top, spec.width,
-                        spec.height, parent, reinterpret_cast<HMENU>(kFirstControlId + i), instance, nullptr);
+    HWND parent = entry.parent < 0 ? hwnd_ : controls_[entry.parent];
+    std::wstring text = Utf16FromGbk(entry.text);
+    HWND control = CreateWindowExW(kind.exStyle, kind.name, text.c_str(), kind.style, entry.left, entry.top,
+                                   entry.width, entry.height, parent,
+                                   reinterpret_cast<HMENU>(kFirstControlId + i), instance, nullptr);
     controls_[i] = control;
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec.font)), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(entry.font)), FALSE);
     AttachDrawnControl(static_cast<int>(i));
-    if (HoldsControls(spec.kind))
+    if (HoldsControls(entry.kind))
       SetWindowSubclass(control, ContainerProc, 1, reinterpret_cast<DWORD_PTR>(this));
-    if (spec.kind == ControlKind::ListView) {
+    if (entry.kind == ControlKind::ListView) {
       ListView_SetExtendedListViewStyle(control, LVS_EX_INFOTIP | LVS_EX_SUBITEMIMAGES);
       ListView_SetTextColor(control, Rgb(0x000000));
       ListView_SetTextBkColor(control, Rgb(0xFFFFFF));
@@ -287,17 +287,17 @@ void MainWindow::CreateControls() {
 }
 
 void MainWindow::AttachDrawnControl(int index) {
-  const ControlSpec& spec = MainWindowControls()[index];
+  const ControlEntry& entry = MainWindowControls()[index];
   pictureButtons_.resize(controls_.size());
   linkLabels_.resize(controls_.size());
-  if (spec.kind == ControlKind::PictureButton) {
+  if (entry.kind == ControlKind::PictureButton) {
     pictureButtons_[index] = std::make_unique<PictureButton>();
-    pictureButtons_[index]->Attach(controls_[index], spec);
-  } else if (spec.kind == ControlKind::LinkLabel) {
+    pictureButtons_[index]->Attach(controls_[index], entry);
+  } else if (entry.kind == ControlKind::LinkLabel) {
     linkLabels_[index] = std::make_unique<LinkLabel>();
-    linkLabels_[index]->Attach(controls_[index], spec, FontFor(spec.font), SurfaceColour(index));
-  } else if (spec.kind == ControlKind::PictureBox && !spec.picture.empty()) {
-    grip_ = Picture(spec.picture);
+    linkLabels_[index]->Attach(controls_[index], entry, FontFor(entry.font), SurfaceColour(index));
+  } else if (entry.kind == ControlKind::PictureBox && !entry.picture.empty()) {
+    grip_ = Picture(entry.picture);
   }
 }
 
@@ -331,9 +331,9 @@ std::uint32_t MainWindow::SurfaceColour(int index) const {
 LRESULT MainWindow::OnControlColour(HDC dc, HWND control) {
   int index = IndexOf(control);
   if (index < 0) return 0;
-  const ControlSpec& spec = MainWindowControls()[index];
+  const ControlEntry& entry = MainWindowControls()[index];
   std::uint32_t surface = SurfaceColour(index);
-  SetTextColor(dc, spec.textColour == kNoColour ? Rgb(0x000000) : spec.textColour);
+  SetTextColor(dc, entry.textColour == kNoColour ? Rgb(0x000000) : entry.textColour);
   SetBkColor(dc, surface);
   return reinterpret_cast<LRESULT>(BrushFor(surface));
 }
@@ -341,16 +341,16 @@ LRESULT MainWindow::OnControlColour(HDC dc, HWND control) {
 void MainWindow::OnDrawItem(const DRAWITEMSTRUCT* item) {
   int index = IndexOf(item->hwndItem);
   if (index < 0) return;
-  const ControlSpec& spec = MainWindowControls()[index];
+  const ControlEntry& entry = MainWindowControls()[index];
   FillRect(item->hDC, &item->rcItem, BrushFor(SurfaceColour(index)));
-  if (spec.text.empty()) return;
-  std::wstring text = Utf16FromGbk(spec.text);
+  if (entry.text.empty()) return;
+  std::wstring text = Utf16FromGbk(entry.text);
   RECT area = item->rcItem;
   SetBkMode(item->hDC, TRANSPARENT);
-  SetTextColor(item->hDC, spec.textColour == kNoColour ? Rgb(0x000000) : spec.textColour);
-  HGDIOBJ old = SelectObject(item->hDC, FontFor(spec.font));
+  SetTextColor(item->hDC, entry.textColour == kNoColour ? Rgb(0x000000) : entry.textColour);
+  HGDIOBJ old = SelectObject(item->hDC, FontFor(entry.font));
   UINT format =
-      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (spec.align == TextAlign::Centre ? DT_CENTER : DT_LEFT);
+      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (entry.align == TextAlign::Centre ? DT_CENTER : DT_LEFT);
   DrawTextW(item->hDC, text.c_str(), static_cast<int>(text.size()), &area, format);
   SelectObject(item->hDC, old);
 }
