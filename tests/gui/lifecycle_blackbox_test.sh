@@ -16,7 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-run() { "$source_dir/scripts/wine-run.sh" "$@"; }
+run() { exec "$source_dir/scripts/wine-run.sh" "$@"; }  # started with &: its pid is the program
 
 start() {  # start [EXE] -> pid, window, X, Y
   WINEDEBUG=+debugstr run "${1:-$exe}" >"$work/out.log" 2>"$work/err.log" &

@@ -15,14 +15,15 @@ find_window() {
 # window_shown TITLE_REGEX: whether such a window is visible now.
 window_shown() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)" ]; }
 
-# key_to WINDOW KEY...: sends keys to a window that may close on them. xdotool then fails to
-# deliver the releases to a window that is gone, and Wine would hold those keys down for every
-# later program on the display (a held Return ends a window-move loop at once): release them
-# through the pointer's window instead.
+# key_to WINDOW KEY...: sends keys to a window that may close on them. A release that reaches
+# the window too late, or not at all, leaves Wine holding the key down for every later program
+# on the display (a held Return ends a window-move loop at once): so the keys are released once
+# more through the focused window.
 key_to() {
   local window=$1
   shift
-  xdotool key --window "$window" "$@" 2>/dev/null || xdotool keyup "$@" 2>/dev/null || true
+  xdotool key --window "$window" "$@" 2>/dev/null || true
+  xdotool keyup "$@" 2>/dev/null || true
 }
 
 # end_process PID: ends a program a test leaves behind, by force when it does not go at once,
