@@ -7,27 +7,10 @@
 
 #include "generation.h"
 #include "result_rows.h"
+#include "rows_window.h"
 #include "text.h"
 
 namespace {
-
-class RowsWindow : public nickname::GenerationWindow {
- public:
-  explicit RowsWindow(results::ResultRows& rows) : rows_(rows) {}
-  std::string ReadEditText(nickname::Control edit) override {
-    return edit == nickname::Control::编辑框_生成数 ? "40" : "2";
-  }
-  bool IsChecked(nickname::Control box) override { return box == nickname::Control::选择框_随机复姓; }
-  void EnableControl(nickname::Control, bool) override {}
-  void ClearResultList() override { rows_.Clear(); }
-  std::int32_t AppendResultRow() override { return rows_.Append(); }
-  void SetResultCell(std::int32_t row, std::int32_t column, std::string_view text) override {
-    rows_.SetCell(row, column, text);
-  }
-
- private:
-  results::ResultRows& rows_;
-};
 
 TEST(Concurrency, RunsWhileTheListIsClearedAndExportTextCopied) {
   results::ResultRows rows;
@@ -47,7 +30,11 @@ TEST(Concurrency, RunsWhileTheListIsClearedAndExportTextCopied) {
       for (const auto& name : nickname::SplitText(copy, "\r\n")) partialCopies += name.size() < 8;
     }
   });
-  RowsWindow window(rows);
+  using C = nickname::Control;
+  RowsWindow window(
+      rows,
+      {{C::编辑框_生成数, "40"}, {C::编辑框_指定前缀, "2"}, {C::编辑框_字数1, "2"}, {C::编辑框_字数2, "2"}},
+      {{C::选择框_随机复姓, true}});
   for (int run = 0; run < 1000; ++run) nickname::GenerateNicknames(window, exportText);
   done = true;
   clearer.join();

@@ -14,6 +14,7 @@
 #include "memory_reserve.h"
 #include "nickgen.h"
 #include "result_rows.h"
+#include "rows_window.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define NICKNAME_SANITIZED 1
@@ -22,34 +23,6 @@
 namespace {
 
 constexpr std::size_t kHeadroom = std::size_t{256} << 20;
-
-class RowsWindow : public nickname::GenerationWindow {
- public:
-  RowsWindow(results::ResultRows& rows, std::string count, std::string bound1, std::string bound2)
-      : rows_(rows), count_(std::move(count)), bound1_(std::move(bound1)), bound2_(std::move(bound2)) {}
-  std::string ReadEditText(nickname::Control edit) override {
-    using C = nickname::Control;
-    return edit == C::编辑框_生成数  ? count_
-           : edit == C::编辑框_字数1 ? bound1_
-           : edit == C::编辑框_字数2 ? bound2_
-                                     : "";
-  }
-  bool IsChecked(nickname::Control) override { return false; }
-  void EnableControl(nickname::Control control, bool enabled) override {
-    if (control == nickname::Control::按钮_生成) enabled_ = enabled;
-  }
-  void ClearResultList() override { rows_.Clear(); }
-  std::int32_t AppendResultRow() override { return rows_.Append(); }
-  void SetResultCell(std::int32_t row, std::int32_t column, std::string_view text) override {
-    rows_.SetCell(row, column, text);
-  }
-  bool enabled() const { return enabled_; }
-
- private:
-  results::ResultRows& rows_;
-  std::string count_, bound1_, bound2_;
-  bool enabled_ = false;
-};
 
 // Limits this process's address space to what it uses now plus headroom.
 void LimitAddressSpace(std::size_t headroom) {
@@ -83,9 +56,11 @@ void RunUntilMemoryRunsOut(const char* bound1, const char* bound2) {
   LimitAddressSpace(kHeadroom);
   results::ResultRows rows;
   nickname::SharedExportText exportText;
-  RowsWindow window(rows, "2147483647", bound1, bound2);
+  using C = nickname::Control;
+  RowsWindow window(rows,
+                    {{C::编辑框_生成数, "2147483647"}, {C::编辑框_字数1, bound1}, {C::编辑框_字数2, bound2}});
   nickname::GenerateNicknames(window, exportText);
-  if (!window.enabled()) Fail("the generate button stayed disabled");
+  if (!window.generateEnabled()) Fail("the generate button stayed disabled");
   if (!nickname::MemoryRanShort()) Fail("the run ended before memory ran out");
   if (rows.size() < 1000) Fail("the run stopped early");
 
@@ -113,7 +88,7 @@ void RunUntilMemoryRunsOut(const char* bound1, const char* bound2) {
   // Room to go on: the user-interface thread would paint, export, or start another run.
   std::vector<char> room(8 << 20, 'x');
   if (room.back() != 'x') Fail("no room left");
-  RowsWindow again(rows, "3", "2", "2");
+  RowsWindow again(rows, {{C::编辑框_生成数, "3"}, {C::编辑框_字数1, "2"}, {C::编辑框_字数2, "2"}});
   nickname::GenerateNicknames(again, exportText);
   if (rows.size() != 3 || exportText.size() != 3 * 4 + 2 * 2 || nickname::MemoryRanShort())
     Fail("the next run did not start afresh");

@@ -48,15 +48,6 @@ struct HeapCeiling {
   ~HeapCeiling() { heapCeiling = ~std::size_t{0}; }
 };
 
-std::string Gbk(std::wstring_view text) {
-  int length =
-      WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
-                      nullptr);
-  return bytes;
-}
-
 std::wstring BoxText(HWND box) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
@@ -85,7 +76,7 @@ TEST_F(ExportTest, HugeForeignAndControlTextIsShownAndExportedAsTyped) {
   ASSERT_TRUE(Generate());
 
   // What the boxes hold, as code page 936 makes it: "?" for what GBK lacks.
-  std::string head = Gbk(BoxText(prefixBox)), tail = Gbk(suffix);
+  std::string head = shell::GbkFromUtf16(BoxText(prefixBox)), tail = shell::GbkFromUtf16(suffix);
   EXPECT_GT(head.size(), 100000u);
   EXPECT_NE(tail.find('?'), std::string::npos);
   ASSERT_EQ(ListCount(), 4);
