@@ -11,7 +11,8 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
   wine wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-zenhei fonts-wqy-microhei
-  clang libclang-rt-14-dev python3
+  clang libclang-rt-14-dev python3 locales libcli11-dev
+  wine32:i386
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -27,16 +28,28 @@ for triplet in x86_64-w64-mingw32 i686-w64-mingw32; do
   [ -f "$DEPS_DIR/$triplet/lib/libpng16.a" ] || need_libpng=1
 done
 
-if [ ${#missing[@]} -gt 0 ] || { [ $need_libpng -eq 1 ] && [ ! -f "$src_list" ]; }; then
-  if [ ! -f "$src_list" ]; then
-    # deb-src twin of the machine's main Debian entry, for `apt-get source libpng1.6`.
-    as_root tee "$src_list" >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
+here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/scripts/apt-source.sh"
+
+# The shipped build is 32-bit: its tests run under the 32-bit Wine loader.
+new_arch=0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  as_root dpkg --add-architecture i386
+  new_arch=1
+fi
+
+if [ ${#missing[@]} -gt 0 ] || [ $new_arch -eq 1 ] || { [ $need_libpng -eq 1 ] && [ ! -f "$src_list" ]; }; then
+  if [ $need_libpng -eq 1 ] && [ ! -f "$src_list" ]; then
+    # deb-src twin of the machine's own Debian entry, for `apt-get source libpng1.6`.
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    shopt -s nullglob
+    entry=$(deb_src_entry "$codename" /etc/apt/sources.list.d/*.sources /etc/apt/sources.list /etc/apt/sources.list.d/*.list) || {
+      echo "setup: no Debian 'deb' entry for '$codename' in /etc/apt/sources.list or /etc/apt/sources.list.d/;" \
+        "add the machine's Debian package source first (the libpng source package comes from it)" >&2
+      exit 1
+    }
+    shopt -u nullglob
+    printf '%s\n' "$entry" | as_root tee "$src_list" >/dev/null
   fi
   echo "setup: apt-get update" >&2
   as_root apt-get update -qq
@@ -47,7 +60,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ $need_libpng -eq 1 ]; then
-  here=$(cd "$(dirname "$0")/.." && pwd)
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   (cd "$work" && apt-get source -qq libpng1.6 >/dev/null 2>&1)
@@ -65,4 +77,13 @@ if [ $need_libpng -eq 1 ]; then
     as_root cmake --install "$work/build-$triplet" >/dev/null
   done
 fi
+# System locales for the Windows runs under other code pages (936, 932, 1252).
+for loc in zh_CN ja_JP en_US; do
+  if ! locale -a 2>/dev/null | grep -qix "$loc.utf-\?8"; then
+    echo "setup: generating $loc.UTF-8" >&2
+    as_root sed -i "s/^# *\($loc.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$loc.UTF-8 UTF-8" /etc/locale.gen || echo "$loc.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    as_root locale-gen >/dev/null
+  fi
+done
 echo "setup: all dependencies present" >&2
