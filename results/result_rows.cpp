@@ -1,17 +1,38 @@
 #include "result_rows.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace results {
 
+namespace {
+
+// Freeing a million rows takes the better part of a tenth of a second: a thread of its own
+// does it, so that the clear button answers at once. Few rows go at once.
+void Release(ResultRows::Rows rows) {
+  constexpr std::size_t kReleasedInPlace = 4096;
+  if (rows.size() <= kReleasedInPlace) return;
+  try {
+    std::thread([rows = std::move(rows)]() mutable { ResultRows::Rows().swap(rows); }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: released here after all.
+  }
+}
+
+}  // namespace
+
 void ResultRows::Clear() {
-  std::deque<std::array<std::string, kColumns>> released;
+  Rows released;
   {
     std::lock_guard lock(mutex_);
     released.swap(rows_);
+    clears_.fetch_add(1, std::memory_order_release);
   }
   MarkChanged();
+  Release(std::move(released));
 }
 
 std::int32_t ResultRows::Append() {
@@ -42,6 +63,17 @@ void ResultRows::SetCell(std::int32_t row, std::int32_t column, std::string_view
 std::size_t ResultRows::size() const {
   std::lock_guard lock(mutex_);
   return rows_.size();
+}
+
+std::vector<std::array<std::string, ResultRows::kColumns>> ResultRows::Copy(std::size_t first,
+                                                                            std::size_t last) const {
+  std::vector<std::array<std::string, kColumns>> copy;
+  std::lock_guard lock(mutex_);
+  if (first >= rows_.size() || last < first) return copy;
+  last = std::min(last, rows_.size() - 1);
+  copy.assign(rows_.begin() + static_cast<std::ptrdiff_t>(first),
+              rows_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  return copy;
 }
 
 std::string ResultRows::Cell(std::size_t row, std::int32_t column) const {

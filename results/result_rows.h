@@ -6,11 +6,12 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <mutex>
 
 #include <string>
 #include <string_view>
+#include <vector>
+
 #include "fair_mutex.h"
 
 namespace results {
@@ -18,6 +19,7 @@ namespace results {
 class ResultRows {
  public:
   static constexpr std::int32_t kColumns = 2;  // "ID" and "昵称"
+  using Rows = std::deque<std::array<std::string, kColumns>>;
 
   // Removes every row; rows added afterwards count from 0 again.
   void Clear();
@@ -28,24 +30,24 @@ class ResultRows {
   void SetCell(std::int32_t row, std::int32_t column, std::string_view text);
 
   std::size_t size() const;
+  // How many clears there have been: rows shown before a different count are stale.
+  std::uint32_t clears() const { return clears_.load(std::memory_order_acquire); }
   // A copy of one cell, empty when it does not exist.
   std::string Cell(std::size_t row, std::int32_t column) const;
+  // Copies of the rows from first to last that exist, taken at one moment.
+  std::vector<std::array<std::string, kColumns>> Copy(std::size_t first, std::size_t last) const;
 
-  // True once after any change: lets the window refresh its view only when needed.
+  // True once after any change: lets the window refresh its view only when needed. The
+  // window asks at its own pace; a change never calls out to it.
   bool TakeChanged() { return changed_.exchange(false, std::memory_order_acq_rel); }
-  // Called, from the changing thread and outside the lock, by the first change after
-  // TakeChanged; set it before the rows are shared.
-  void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
  private:
-  void MarkChanged() {
-    if (!changed_.exchange(true, std::memory_order_acq_rel) && listener_) listener_();
-  }
+  void MarkChanged() { changed_.store(true, std::memory_order_release); }
 
   mutable nickname::FairMutex mutex_;
-  std::deque<std::array<std::string, kColumns>> rows_;
+  Rows rows_;
   std::atomic<bool> changed_{false};
-  std::function<void()> listener_;
+  std::atomic<std::uint32_t> clears_{0};
 };
 
 }  // namespace results

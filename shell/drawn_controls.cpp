@@ -47,12 +47,24 @@ LRESULT PictureButton::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         SetState(over ? State::Pressed : State::Normal);
       } else {
         SetState(over ? State::Hover : State::Normal);
-        // Held while the pointer is over the button, so that leaving it is seen.
-        if (over && GetCapture() != hwnd_) SetCapture(hwnd_);
+        // Held while the pointer is over the button, so that leaving it is seen. Without a
+        // pressed button the capture gets no moves from outside the program's windows: a
+        // pointer that jumps away is seen by the leave notification instead.
+        if (over && GetCapture() != hwnd_) {
+          SetCapture(hwnd_);
+          TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+          TrackMouseEvent(&track);
+        }
         if (!over && GetCapture() == hwnd_) ReleaseCapture();
       }
       break;
     }
+    case WM_MOUSELEAVE:
+      if (!held_) {
+        SetState(State::Normal);
+        if (GetCapture() == hwnd_) ReleaseCapture();
+      }
+      break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       held_ = true;

@@ -213,8 +213,11 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM:
       OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
-    case kRowsChangedMessage:
-      OnRowsChanged();
+    case WM_TIMER:
+      if (wParam == kRowsTimer) OnRowsTimer();
+      return 0;
+    case kRunFinishedMessage:
+      OnRunFinished();
       return 0;
     case WM_DESTROY:
       OnDestroy();
@@ -242,10 +245,6 @@ void MainWindow::OnCreate() {
   yahei14_ = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, Utf16FromGbk("微软雅黑").c_str());
   CreateControls();
-  HWND window = hwnd_;
-  rows_.SetChangeListener([this, window] {
-    if (!rowsMessagePending_.exchange(true)) PostMessageW(window, kRowsChangedMessage, 0, 0);
-  });
 }
 
 void MainWindow::CreateControls() {
@@ -267,6 +266,7 @@ void MainWindow::CreateControls() {
     if (HoldsControls(entry.kind))
       SetWindowSubclass(control, ContainerProc, 1, reinterpret_cast<DWORD_PTR>(this));
     if (entry.kind == ControlKind::ListView) {
+      listView_.Attach(control);
       ListView_SetExtendedListViewStyle(control, LVS_EX_INFOTIP | LVS_EX_SUBITEMIMAGES);
       ListView_SetTextColor(control, Rgb(0x000000));
       ListView_SetTextBkColor(control, Rgb(0xFFFFFF));
@@ -379,22 +379,18 @@ void MainWindow::OnCommand(int id, int code) {
 }
 
 LRESULT MainWindow::OnNotify(NMHDR* header) {
-  if (header->code != LVN_GETDISPINFOW) return 0;
-  LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
-  if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-    std::wstring text = Utf16FromGbk(rows_.Cell(static_cast<std::size_t>(item.iItem), item.iSubItem));
-    std::size_t length = text.copy(item.pszText, static_cast<std::size_t>(item.cchTextMax) - 1);
-    item.pszText[length] = L'\0';
-  }
+  if (header->hwndFrom != Control("超级列表框1")) return 0;
+  if (header->code == LVN_GETDISPINFOW) listView_.OnGetDisplayInfo(*reinterpret_cast<NMLVDISPINFOW*>(header));
+  if (header->code == LVN_ODCACHEHINT) listView_.OnCacheHint(*reinterpret_cast<NMLVCACHEHINT*>(header));
   return 0;
 }
 
-void MainWindow::OnRowsChanged() {
-  rowsMessagePending_ = false;
-  rows_.TakeChanged();
-  HWND list = Control("超级列表框1");
-  ListView_SetItemCountEx(list, static_cast<int>(rows_.size()), LVSICF_NOSCROLL);
-  InvalidateRect(list, nullptr, FALSE);
+void MainWindow::OnRowsTimer() { listView_.Show(false); }
+
+void MainWindow::OnRunFinished() {
+  // A message of an earlier run may arrive once the next has started: its timer stays.
+  if (runFinished_) KillTimer(hwnd_, kRowsTimer);
+  listView_.Show(true);
 }
 
 void MainWindow::OnDestroy() {
@@ -451,18 +447,26 @@ void MainWindow::OnGenerateClicked() {
   WaitForWorker();
   try {
     runFinished_ = false;
-    worker_ = std::thread([this] {
-      RunWindow window(*this, stopRun_);
-      nickname::GenerateNicknames(window);
+    SetTimer(hwnd_, kRowsTimer, kRowsTimerMs, nullptr);
+    worker_ = std::thread([this, window = hwnd_] {
+      // The user's input comes first: the run takes what the window leaves.
+      SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+      RunWindow run(*this, stopRun_);
+      nickname::GenerateNicknames(run);
       runFinished_ = true;
+      PostMessageW(window, kRunFinishedMessage, 0, 0);  // fails harmlessly once the window is gone
     });
   } catch (const std::system_error&) {
     runFinished_ = true;
+    KillTimer(hwnd_, kRowsTimer);
     EnableWindow(button, TRUE);  // no worker: nothing else would enable it again
   }
 }
 
-void MainWindow::OnClearClicked() { rows_.Clear(); }
+void MainWindow::OnClearClicked() {
+  rows_.Clear();
+  listView_.Show(true);  // at once, not at the next tick
+}
 
 void MainWindow::OnExportClicked() { results::ExportNicknames(hwnd_, dialog_, nickname::ExportText); }
 

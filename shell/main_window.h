@@ -12,6 +12,7 @@
 #include "drawn_controls.h"
 #include "export.h"
 #include "layout.h"
+#include "result_list_view.h"
 #include "result_rows.h"
 #include "tray_icon.h"
 
@@ -59,7 +60,8 @@ class MainWindow {
   LRESULT OnNotify(NMHDR* header);
   LRESULT OnControlColour(HDC dc, HWND control);
   void OnDrawItem(const DRAWITEMSTRUCT* item);
-  void OnRowsChanged();
+  void OnRowsTimer();
+  void OnRunFinished();
   void OnDestroy();
 
   void OnMainWindowCreated();
@@ -96,7 +98,7 @@ class MainWindow {
   bool loaded_ = false;  // position events count only once loading is done
 
   results::ResultRows rows_;
-  std::atomic<bool> rowsMessagePending_{false};
+  ResultListView listView_{rows_};
   std::atomic<std::uint32_t> checkMirror_{0};
   std::atomic<bool> stopRun_{false};
   std::atomic<bool> runFinished_{true};

@@ -9,7 +9,16 @@ namespace shell {
 constexpr UINT kTrayIconMessage = 0x8064;
 // Posted by the close button: the window destroys itself when it arrives.
 constexpr UINT kDeferredDestroyMessage = 0x8065;
-// Posted (coalesced) when the result rows changed: the list view catches up.
-constexpr UINT kRowsChangedMessage = WM_APP + 1;
+// Posted once by a run's worker as its last act: the list view shows every row.
+constexpr UINT kRunFinishedMessage = WM_APP + 1;
+
+// While a run goes, the list view catches up with the rows on this timer. A timer message is
+// taken only when no input, paint or posted message waits, so the window answers the user
+// first however fast rows come; each tick costs the same whatever was added since the last.
+constexpr UINT_PTR kRowsTimer = 1;
+constexpr UINT kRowsTimerMs = 30;
+// While new rows only land below the view, the list's count (its scroll bar) follows at this
+// slower pace.
+constexpr DWORD kRowsCountMs = 250;
 
 }  // namespace shell

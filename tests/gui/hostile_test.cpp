@@ -6,6 +6,7 @@
 #include <new>
 
 #include "export_fixture.h"
+#include "messages.h"
 #include "memory_reserve.h"
 
 // A ceiling on this process's C++ heap, standing in for a process that runs out of memory
@@ -100,6 +101,7 @@ TEST_F(ExportTest, ALoneLeadByteIsShownAndExportedAsItIs) {
   ASSERT_EQ(window.rows().Append(), 0);
   window.rows().SetCell(0, 1, "\xC4\xE3\xBA");
   nickname::ExportText.Append("\xC4\xE3\xBA");
+  SendMessageW(window.hwnd(), WM_TIMER, shell::kRowsTimer, 0);  // as a run's timer would
   Pump(100);
   ASSERT_EQ(ListCount(), 1);
   std::wstring shown = shell::Utf16FromGbk(Cell(0, 1));

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The real program under Wine answers the user at once while a long run goes: real input
+# through the X server (XTEST), answers read back from the X server's pixels and window
+# positions (tests/gui/latency_probe.py). Also: every picture button lets go of a pointer that
+# jumps away from it.
+# Usage: latency_blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR
+#   LATENCY_LIMIT_MS   the slowest answer allowed (100)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xdo.sh"
+exe=$1 artifacts=$2 source_dir=$3
+limit=${LATENCY_LIMIT_MS:-100}
+mkdir -p "$artifacts"
+: >"$artifacts/latency.log"  # every answer, in milliseconds
+work=$(mktemp -d /tmp/nickname-latency.XXXXXX)
+pid=
+cleanup() {
+  [ -z "$pid" ] || end_process "$pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; import -window root "$artifacts/latency-failed.png" 2>/dev/null || true; exit 1; }
+
+# From a folder of its own: the save dialog opens there.
+cp "$exe" "$work/nickname-generator.exe"
+"$source_dir/scripts/wine-run.sh" "$work/nickname-generator.exe" >/dev/null 2>&1 &
+pid=$!
+window=$(find_window '^朔禾 - 昵称生成器$' 30) || fail "no window"
+sleep 0.5
+
+probe() { /usr/bin/python3 "$here/latency_probe.py" "$window" "$@" | tee -a "$artifacts/latency.log"; }
+# check STEP... : runs the probe and fails on any step that failed or took longer than the limit.
+check() { check_within "$limit" "$@"; }
+check_within() {
+  local within=$1 out
+  shift
+  out=$(probe "$@") || fail "$(grep FAILED <<<"$out" | head -n 1)"
+  awk -v limit="$within" '$2 + 0 > limit { print; bad = 1 } END { exit bad }' <<<"$out" >&2 ||
+    fail "slower than $within ms (above)"
+}
+# options LENGTH COUNT: types the bounds and the count as a user does.
+options() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local box
+  for box in "274 191 ${2}" "248 150 ${1%-*}" "293 150 ${1#*-}"; do
+    set -- $box
+    xdotool mousemove --sync $((X + $1 + 15)) $((Y + $2 + 10)) click 1
+    sleep 0.1
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 20 "$3"
+  done
+}
+
+# The five picture buttons: rested on, then left in one jump (the system looks for a pointer
+# that left every tenth of a second).
+check_within 200 jump:221 jump:251 jump:281 jump:321 jump:351
+
+# A long run of 1,000,000 nicknames of 50 characters (several seconds): the greyed generate
+# button, a drag at a hand's pace, a check box, the column header and a clear.
+options 50-50 1000000
+check grey wait:500 drag check header clear check
+probe idle >/dev/null || fail "the run did not end"
+
+# An export made during a run: the dialog shows and takes the name at once, and the file holds
+# whole nicknames of the run.
+check grey wait:300 export
+for _ in $(seq 50); do [ -s "$work/names.txt" ] && break; sleep 0.1; done
+[ -s "$work/names.txt" ] || fail "no export file"
+probe idle >/dev/null || fail "the run did not end"
+/usr/bin/python3 - "$work/names.txt" <<'PY' || fail "the export made during the run is not whole"
+import sys
+names = open(sys.argv[1], 'rb').read().split(b'\r\n')
+# No head, 50 random characters of two bytes each, nothing else.
+bad = [n for n in names if len(n) != 100 or any(b < 0xB0 or b > 0xDA for b in n)]
+sys.exit(1 if bad or not names else 0)
+PY
+
+# Minimise during a run: to the tray at once; the tray icon brings it back.
+check grey wait:300 minimise
+tray=$(xdotool search --name 'Wine System Tray' 2>/dev/null | head -n 1)
+[ -n "$tray" ] || fail "no tray window"
+eval "$(xdotool getwindowgeometry --shell "$tray" | sed 's/^/TRAY_/')"
+xdotool mousemove --sync $((TRAY_X + 11)) $((TRAY_Y + 33)) click --repeat 2 --delay 60 1
+window=$(find_window '^朔禾 - 昵称生成器$' 10) || fail "the tray icon did not bring the window back"
+sleep 0.3
+probe idle >/dev/null || fail "the run did not end"
+
+# Close during a run: the window goes at once and the program ends with exit code 0.
+check grey wait:300 close
+status=0
+timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end after 关闭"
+wait "$pid" || status=$?
+pid=
+[ "$status" = 0 ] || fail "exit code $status after 关闭"
+echo "latency: every answer within $limit ms"

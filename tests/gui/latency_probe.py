@@ -1,0 +1,236 @@
+#!/usr/bin/python3
+"""Real input through the X server (XTEST), answers read back from the X server: how long the
+window takes to show what a user did to it. Positions are window-relative pixels of the layout.
+
+Usage: latency_probe.py WINDOW_ID STEP...
+Steps (each prints "name milliseconds" or "name FAILED reason"):
+  grey        press 一键 生成; until the button's label shows no black
+  wait:MS     sleep
+  drag        drag the title strip at a hand's pace by (60, 60); from the last move until the
+              window stands where the pointer says
+  check       click 选择框_随机姓氏; until the box's square changes
+  header      press on the list's "ID" header; until the header changes
+  clear       click 清除列表; until the list's first rows show other nicknames or none
+  export      click 导出昵称; until the save dialog shows; type a name and Return; until the
+              dialog has gone (the name comes from $LATENCY_EXPORT_NAME, default names.txt)
+  minimise    click 最小化; until the window is unmapped
+  close       click 关闭; until the window is gone
+  jump:X      rest the pointer on the picture button at (X, 5), then move it in one jump far
+              outside the window; until the button shows its normal picture again
+  idle        until 一键 生成 is enabled again (the run has ended)
+"""
+import os
+import sys
+import time
+
+from Xlib import X, XK, display, error
+from Xlib.ext import xtest
+
+TIMEOUT = float(os.environ.get("LATENCY_TIMEOUT", "5"))  # seconds before a step counts as failed
+
+d = display.Display()
+root = d.screen().root
+
+
+def now():
+    return time.monotonic()
+
+
+def window_origin(window):
+    result = root.translate_coords(window, 0, 0)
+    return result.x, result.y
+
+
+def pixels(window, x, y, w, h):
+    ox, oy = window_origin(window)
+    return root.get_image(ox + x, oy + y, w, h, X.ZPixmap, 0xFFFFFFFF).data
+
+
+def move(x, y):
+    xtest.fake_input(d, X.MotionNotify, x=x, y=y)
+    d.sync()
+
+
+def button(down):
+    xtest.fake_input(d, X.ButtonPress if down else X.ButtonRelease, 1)
+    d.sync()
+
+
+def key(name):
+    code = d.keysym_to_keycode(XK.string_to_keysym(name))
+    xtest.fake_input(d, X.KeyPress, code)
+    xtest.fake_input(d, X.KeyRelease, code)
+    d.sync()
+
+
+def wait_until(condition):
+    """Milliseconds from now until condition() holds, or None after TIMEOUT."""
+    start = now()
+    while now() - start < TIMEOUT:
+        try:
+            if condition():
+                return (now() - start) * 1000.0
+        except error.XError:
+            pass
+        time.sleep(0.002)
+    return None
+
+
+def mapped(window):
+    try:
+        return window.get_attributes().map_state == X.IsViewable
+    except error.XError:
+        return False
+
+
+def find_named(name):
+    for child in root.query_tree().children:
+        try:
+            if child.get_wm_name() == name and child.get_attributes().map_state == X.IsViewable:
+                return child
+        except error.XError:
+            continue
+    return None
+
+
+def click_at(window, x, y, settle=0.05):
+    ox, oy = window_origin(window)
+    move(ox + x, oy + y)
+    time.sleep(settle)
+    button(True)
+    time.sleep(0.03)
+    button(False)
+
+
+def dark(data):
+    # 32-bit pixels, BGRX. An enabled button has black text and a dark frame (smoothed, so
+    # few pixels are quite black); a disabled one is grey and white throughout.
+    return any(max(data[i], data[i + 1], data[i + 2]) < 140 for i in range(0, len(data), 4))
+
+
+def step_grey(w):
+    area = (189, 285, 173, 32)  # 按钮_生成
+    if not dark(pixels(w, *area)):
+        return None, "the button's label was not black before the press"
+    click_at(w, 275, 301)
+    return wait_until(lambda: not dark(pixels(w, *area))), "no greyed label"
+
+
+def step_drag(w):
+    x0, y0 = window_origin(w)
+    move(x0 + 180, y0 + 17)
+    time.sleep(0.2)
+    button(True)
+    time.sleep(0.1)
+    x, y = x0 + 180, y0 + 17
+    for _ in range(15):  # about half a second, 4 pixels a step, as a hand moves
+        x, y = x + 4, y + 4
+        move(x, y)
+        time.sleep(0.033)
+    result = wait_until(lambda: window_origin(w) == (x0 + 60, y0 + 60))
+    seen = window_origin(w)
+    button(False)
+    time.sleep(0.2)
+    return result, "the window stands at %+d,%+d" % (seen[0] - x0, seen[1] - y0)
+
+
+def step_check(w):
+    area = (194, 53, 14, 14)  # the square of 选择框_随机姓氏
+    before = pixels(w, *area)
+    click_at(w, 200, 59)
+    return wait_until(lambda: pixels(w, *area) != before), "the box did not change"
+
+
+def step_header(w):
+    area = (6, 40, 48, 20)  # the "ID" header item
+    before = pixels(w, *area)
+    ox, oy = window_origin(w)
+    move(ox + 30, oy + 50)
+    time.sleep(0.05)
+    button(True)
+    result = wait_until(lambda: pixels(w, *area) != before)
+    button(False)
+    return result, "the header did not react"
+
+
+def step_clear(w):
+    # The nicknames of the list's first rows: a run goes on after a clear, so the list starts
+    # again from row 1 with other nicknames (or stays blank when no run goes).
+    area = (58, 62, 118, 50)
+    before = pixels(w, *area)
+    if all(b >= 0xF0 for b in before):
+        return None, "the list showed no rows before the press"
+    click_at(w, 226, 259)
+    return wait_until(lambda: pixels(w, *area) != before), "the list was not emptied"
+
+
+def step_export(w):
+    click_at(w, 324, 259)
+    shown = wait_until(lambda: find_named("Save As") is not None)
+    if shown is None:
+        return None, "no save dialog"
+    dialog = find_named("Save As")
+    print("export-dialog %.1f" % shown)
+    time.sleep(0.3)  # the dialog fills its folder view after it shows
+    for ch in os.environ.get("LATENCY_EXPORT_NAME", "names.txt"):
+        key({".": "period"}.get(ch, ch))
+    key("Return")
+    return wait_until(lambda: not mapped(dialog)), "the dialog stayed"
+
+
+def step_minimise(w):
+    click_at(w, 333, 17)
+    return wait_until(lambda: not mapped(w)), "the window stayed"
+
+
+def step_close(w):
+    click_at(w, 363, 17)
+    return wait_until(lambda: not mapped(w)), "the window stayed"
+
+
+def step_jump(w, left):
+    area = (left, 5, 24, 24)
+    ox, oy = window_origin(w)
+    move(ox + left + 12, oy + 60)  # below the strip: the button is in its normal state
+    time.sleep(0.3)
+    normal = pixels(w, *area)
+    move(ox + left + 12, oy + 17)
+    if wait_until(lambda: pixels(w, *area) != normal) is None:
+        return None, "no hover picture"
+    time.sleep(0.3)
+    geometry = root.get_geometry()
+    move(geometry.width - 5, geometry.height - 5)
+    return wait_until(lambda: pixels(w, *area) == normal), "the hover picture stayed"
+
+
+def step_idle(w):
+    return wait_until(lambda: dark(pixels(w, 189, 285, 173, 32))), "the run did not end"
+
+
+STEPS = {"grey": step_grey, "drag": step_drag, "check": step_check, "header": step_header,
+         "clear": step_clear, "export": step_export, "minimise": step_minimise, "close": step_close,
+         "idle": step_idle}
+
+
+def main():
+    w = d.create_resource_object("window", int(sys.argv[1], 0))
+    status = 0
+    for step in sys.argv[2:]:
+        if step.startswith("wait:"):
+            time.sleep(int(step[5:]) / 1000.0)
+            continue
+        if step.startswith("jump:"):
+            result, reason = step_jump(w, int(step[5:]))
+        else:
+            result, reason = STEPS[step](w)
+        if result is None:
+            print("%s FAILED %s" % (step, reason))
+            status = 1
+        else:
+            print("%s %.1f" % (step, result))
+        sys.stdout.flush()
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
