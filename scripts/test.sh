@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: installs what the machine lacks, builds the native,
 # sanitizer, win64 and win32 presets, runs the native suites (plain, under ASan + UBSan, and the
-# concurrency suites under TSan), a short run of every fuzz target, and the Windows suites
-# under wine64, and checks the shipped 32-bit programs.
+# concurrency suites under TSan), a short run of every fuzz target, checks the shipped 32-bit
+# programs, and runs the Windows suites of both builds: win64 under wine64, the shipped win32
+# build under the 32-bit loader, each in a prefix and a virtual display of its own.
+# A machine whose kernel executes no 32-bit programs cannot run the win32 suites: they are then
+# reported as not run, and NICKGEN_REQUIRE_WIN32=1 makes that a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -30,7 +33,19 @@ ctest --preset tsan || status=1
 ctest --preset fuzz || status=1  # about a minute each, two at a time; scripts/fuzz.sh runs longer
 
 source scripts/wine-env.sh
-wine_env_start "$PWD/build/win64"
 trap wine_env_stop EXIT
-ctest --preset win64 || status=1
+not_run=
+for preset in win64 win32; do
+  if ! wine_runs "$preset"; then
+    echo "== $preset suites NOT RUN: $(wine_cannot_run_why "$preset")" >&2
+    not_run+=" $preset"
+    if [ "$preset" = win64 ] || [ "${NICKGEN_REQUIRE_WIN32:-0}" = 1 ]; then status=1; fi
+    continue
+  fi
+  echo "== $preset suites under $(wine_loader "$preset")" >&2
+  wine_env_start "$PWD/build/$preset" || { status=1; continue; }
+  ctest --preset "$preset" || status=1
+  wine_env_stop
+done
+[ -z "$not_run" ] || echo "== NOT RUN on this machine:$not_run (see above)" >&2
 exit $status

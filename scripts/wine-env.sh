@@ -2,29 +2,68 @@
 # wineserver kept alive for the whole run, and a virtual X display.
 #   wine_env_start BUILD_DIR [--use-display]
 #                              exports WINEPREFIX, DISPLAY and the rest; with --use-display an
-#                              existing DISPLAY is kept instead of starting a virtual one
+#                              existing DISPLAY is kept instead of starting a virtual one.
+#                              A build for 32-bit Windows (i686) gets a 32-bit prefix run by
+#                              the 32-bit loader, any other a 64-bit one (NICKGEN_WINE_ARCH
+#                              tells scripts/wine-run.sh which)
 #   wine_env_stop              ends the wineserver and the display
+source "$(dirname "${BASH_SOURCE[0]}")/wine-arch.sh"
 
-wine_env_start() {
-  local build_dir=$1 use_display=${2:-}
-  export WINEPREFIX=$build_dir/wineprefix
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
-  export LANG=C.UTF-8
-  WINE_ENV_XVFB_PID=
-  if [ "$use_display" != --use-display ] || [ -z "${DISPLAY:-}" ]; then
-    local n=90
+# win32 when the build folder was configured for 32-bit Windows, else win64.
+wine_env_arch() {
+  if grep -q '^CMAKE_TOOLCHAIN_FILE:.*i686-w64-mingw32' "$1/CMakeCache.txt" 2>/dev/null ||
+    { [ ! -f "$1/CMakeCache.txt" ] && [ "$(basename "$1")" = win32 ]; }; then
+    echo win32
+  else
+    echo win64
+  fi
+}
+
+# Starts Xvfb on the first free display number; another test run may take the same number at
+# the same moment, so a server that does not come up means trying the next one.
+wine_env_display() {
+  local n=90
+  for _ in $(seq 20); do
     while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
     Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     WINE_ENV_XVFB_PID=$!
-    export DISPLAY=:$n
-    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+    for _ in $(seq 50); do
+      [ -e /tmp/.X11-unix/X$n ] && { export DISPLAY=:$n; return 0; }
+      kill -0 "$WINE_ENV_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
+    n=$((n + 1))
+  done
+  echo "wine: no virtual display could be started" >&2
+  return 1
+}
+
+wine_env_start() {
+  local build_dir=$1 use_display=${2:-}
+  export NICKGEN_WINE_ARCH
+  NICKGEN_WINE_ARCH=$(wine_env_arch "$build_dir")
+  export WINEPREFIX=$build_dir/wineprefix
+  export WINEARCH=$NICKGEN_WINE_ARCH
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export LANG=C.UTF-8
+  if ! wine_runs "$NICKGEN_WINE_ARCH"; then
+    echo "wine: $(wine_cannot_run_why "$NICKGEN_WINE_ARCH")" >&2
+    return 1
   fi
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "wine: making a fresh prefix in $WINEPREFIX" >&2
+  local wine server
+  wine=$(wine_loader "$NICKGEN_WINE_ARCH")
+  server=$(wine_server)
+  WINE_ENV_XVFB_PID=
+  if [ "$use_display" != --use-display ] || [ -z "${DISPLAY:-}" ]; then
+    wine_env_display || return 1
+  fi
+  if [ ! -f "$WINEPREFIX/system.reg" ] || [ "$(wine_prefix_arch "$WINEPREFIX")" != "$NICKGEN_WINE_ARCH" ]; then
+    echo "wine: making a fresh $NICKGEN_WINE_ARCH prefix in $WINEPREFIX" >&2
     rm -rf "$WINEPREFIX"
-    /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-    /usr/lib/wine/wineserver64 -w
+    "$wine" wineboot -i >/dev/null 2>&1
+    "$server" -w
   fi
   # The registry settings (no window manager wait, fonts for Chinese text), imported again
   # whenever they change. Keys with Chinese text need the UTF-16 form of a .reg file.
@@ -33,10 +72,11 @@ wine_env_start() {
   reg_sum=$(md5sum <"$reg_source" | cut -d' ' -f1)
   if [ "$(cat "$WINEPREFIX/.nickgen-registry" 2>/dev/null)" != "$reg_sum" ]; then
     iconv -f UTF-8 -t UTF-16 "$reg_source" >"$WINEPREFIX/nickgen.reg"
-    /usr/lib/wine/wine64 regedit "$WINEPREFIX/nickgen.reg" >/dev/null 2>&1
-    /usr/lib/wine/wineserver64 -w
+    "$wine" regedit "$WINEPREFIX/nickgen.reg" >/dev/null 2>&1
+    "$server" -w
     echo "$reg_sum" >"$WINEPREFIX/.nickgen-registry"
   fi
+  rm -f "$WINEPREFIX/.nickgen-locale"  # scripts/wine-run.sh imports it again at its first run
   # Drive T: is a file system of 1 MiB, for exports onto a full disk (it needs the right to
   # mount; without it T: is missing and that test says so).
   WINE_ENV_SMALL_DISK=$build_dir/small-disk
@@ -48,14 +88,14 @@ wine_env_start() {
     rm -f "$WINEPREFIX/dosdevices/t:"
     echo "wine: no small drive T: (cannot mount a tmpfs here)" >&2
   fi
-  /usr/lib/wine/wineserver64 -p
+  "$server" -p
   # Start Wine's own services now, with their output going nowhere: started by the first
   # test instead, they would inherit CTest's output pipe and keep it waiting for its end.
-  /usr/lib/wine/wine64 wineboot >/dev/null 2>&1 </dev/null
+  "$wine" wineboot >/dev/null 2>&1 </dev/null
 }
 
 wine_env_stop() {
-  /usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true
+  [ -n "${WINEPREFIX:-}" ] && "$(wine_server)" -k >/dev/null 2>&1 || true
   if [ -n "${WINE_ENV_SMALL_DISK:-}" ] && mountpoint -q "$WINE_ENV_SMALL_DISK"; then
     umount "$WINE_ENV_SMALL_DISK" 2>/dev/null || true
   fi
@@ -63,4 +103,5 @@ wine_env_stop() {
     kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
     wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true
   fi
+  WINE_ENV_XVFB_PID= WINE_ENV_SMALL_DISK=
 }

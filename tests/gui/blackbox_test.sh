@@ -2,7 +2,8 @@
 # The real program under Wine, used as a person would: xdotool clicks and types at the
 # layout's pixel positions, makes five nicknames with compound surnames, exports them through
 # the save dialog, and the file is checked. A screenshot of the filled window is kept.
-# Needs DISPLAY and WINEPREFIX from the test command's Wine environment.
+# Needs DISPLAY and WINEPREFIX from the test command's Wine environment; NICKGEN_WINE_LANG
+# chooses the system locale (and with it Wine's code pages).
 # Usage: blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "$0")/xdo.sh"
@@ -16,10 +17,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Run from a folder of its own: the save dialog opens there, so a bare name is all the user
-# types (a typed path would meet the dialog's autocompletion).
-cp "$exe" "$work/nickname-generator.exe"
-"$source_dir/scripts/wine-run.sh" "$work/nickname-generator.exe" >/dev/null 2>&1 &
+# Run from a folder of its own, with Chinese characters and spaces in its path: the save dialog
+# opens in the program's folder, so a bare name is all the user types (a typed path would meet
+# the dialog's autocompletion), and the file has to land there.
+folder="$work/昵称 工具/新建 文件夹"
+mkdir -p "$folder"
+cp "$exe" "$folder/nickname-generator.exe"
+"$source_dir/scripts/wine-run.sh" "$folder/nickname-generator.exe" >/dev/null 2>&1 &
 pid=$!
 window=$(find_window '^朔禾 - 昵称生成器$' 30)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
@@ -39,20 +43,22 @@ import -window root "$work/screen.png"
 convert "$work/screen.png" -crop "382x393+$X+$Y" +repage "$artifacts/window-filled.png"
 
 click 287 243 75 32  # 按钮_导出
-dialog=$(find_window '^Save As$' 20)
-out="$work/names.txt"
+# The save dialog speaks the system's language.
+save_as='^(Save As|另存为|名前を付けて保存)$'
+dialog=$(find_window "$save_as" 20)
+out="$folder/names.txt"
 # The dialog fills its folder view after it shows; keys typed before that can get lost, so
 # type again while the dialog is still there and no file has come.
 for _ in 1 2 3; do
   sleep 1
-  window_shown '^Save As$' || break
+  window_shown "$save_as" || break
   # The dialog may have closed meanwhile (an earlier try got through): no error then.
   key_to "$dialog" End shift+Home Delete  # whatever an earlier try left
   xdotool type --window "$dialog" --delay 20 names.txt 2>/dev/null || true
   key_to "$dialog" Return
   for _ in $(seq 50); do [ -s "$out" ] && break 2; sleep 0.1; done
 done
-[ -s "$out" ] || { echo "no export file" >&2; exit 1; }
+[ -s "$out" ] || { echo "no export file in the program's folder" >&2; ls -laR "$work" >&2; exit 1; }
 
 python3 - "$out" "$source_dir/engine/surname_tables.cpp" <<'PY'
 import re, sys

@@ -1,6 +1,8 @@
-// Compiled with GBK literals. The window under abuse: huge and foreign text in its boxes, a run
-// that uses up memory, export targets that vanish or fill up.
+// Compiled with GBK literals. The window under abuse: huge and foreign text in its boxes, runs
+// that use up memory, export targets that vanish or fill up.
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -9,8 +11,10 @@
 #include "messages.h"
 #include "memory_reserve.h"
 
-// A ceiling on this process's C++ heap, standing in for a process that runs out of memory
-// (Wine does not enforce a job object's memory limit). Off unless a test sets it.
+#if UINTPTR_MAX > 0xFFFFFFFFu
+// A 64-bit process has more address space than this machine has memory: a ceiling on this
+// process's C++ heap stands in for running out (Wine does not enforce a job object's memory
+// limit). Off unless a test sets it. A 32-bit process really runs out of its 2 GiB.
 namespace {
 std::atomic<std::size_t> heapUsed{0};
 std::atomic<std::size_t> heapCeiling{~std::size_t{0}};
@@ -40,14 +44,38 @@ void operator delete(void* pointer) noexcept {
 void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
 
 namespace {
-
-using namespace export_fixture;
-
 // Lifts the ceiling when a test ends, however it ends.
 struct HeapCeiling {
-  explicit HeapCeiling(std::size_t headroom) { heapCeiling = heapUsed.load() + headroom; }
+  HeapCeiling() { heapCeiling = heapUsed.load() + (std::size_t{96} << 20); }
   ~HeapCeiling() { heapCeiling = ~std::size_t{0}; }
 };
+}  // namespace
+#else
+namespace {
+struct HeapCeiling {};
+}  // namespace
+#endif
+
+namespace {
+
+// Memory committed in this process's address space, in MiB.
+double CommittedMegabytes() {
+  double bytes = 0;
+  MEMORY_BASIC_INFORMATION region;
+  for (auto* at = static_cast<char*>(nullptr); VirtualQuery(at, &region, sizeof region) == sizeof region;) {
+    if (region.State == MEM_COMMIT) bytes += static_cast<double>(region.RegionSize);
+    char* next = static_cast<char*>(region.BaseAddress) + region.RegionSize;
+    if (next <= at) break;
+    at = next;
+  }
+  return bytes / (1 << 20);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace export_fixture;
 
 std::wstring BoxText(HWND box) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
@@ -110,64 +138,79 @@ TEST_F(ExportTest, ALoneLeadByteIsShownAndExportedAsItIs) {
   EXPECT_EQ(ReadFile(folder / L"lead.txt"), "\xC4\xE3\xBA");
 }
 
-TEST_F(ExportTest, ARunThatUsesUpMemoryStopsCleanlyAndTheWindowGoesOn) {
-  SetText("编辑框_生成数", "2147483647");
-  SetText("编辑框_字数1", "0");
-  SetText("编辑框_字数2", "32767");
-  ULONGLONG longestWait = 0;
-  {
-    HeapCeiling ceiling(std::size_t{96} << 20);
-    Click("按钮_生成");
-    ULONGLONG last = GetTickCount64();
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-          ULONGLONG now = GetTickCount64();
-          longestWait = std::max(longestWait, now - last);
-          last = now;
-          return IsWindowEnabled(Control("按钮_生成")) &&
-                 ListCount() == static_cast<int>(window.rows().size());
-        },
-        180000))
-        << "the run did not stop";
-    EXPECT_TRUE(nickname::MemoryRanShort());
-    EXPECT_LT(longestWait, 2000u) << "the window stopped answering";
+// Longest nicknames, random lengths, empty nicknames (rows alone fill memory): each run stops
+// cleanly where memory ran out, keeps its rows and a whole ExportText, and the window goes on.
+TEST_F(ExportTest, RunsThatUseUpMemoryStopCleanlyAndTheWindowGoesOn) {
+  const std::pair<const char*, const char*> lengths[] = {{"0", "32767"}, {"32767", "32767"}, {"0", "0"}};
+  for (auto [low, high] : lengths) {
+    SCOPED_TRACE(std::string("lengths ") + low + "-" + high);
+    SetText("编辑框_生成数", "2147483647");
+    SetText("编辑框_字数1", low);
+    SetText("编辑框_字数2", high);
+    ULONGLONG longestWait = 0;
+    std::size_t rows = 0;
+    {
+      HeapCeiling ceiling;
+      Click("按钮_生成");
+      ULONGLONG last = GetTickCount64();
+      ASSERT_TRUE(PumpUntil(
+          [&] {
+            ULONGLONG now = GetTickCount64();
+            longestWait = std::max(longestWait, now - last);
+            last = now;
+            return IsWindowEnabled(Control("按钮_生成")) &&
+                   ListCount() == static_cast<int>(window.rows().size());
+          },
+          300000))
+          << "the run did not stop";
+      EXPECT_TRUE(nickname::MemoryRanShort());
+      EXPECT_LT(longestWait, 2000u) << "the window stopped answering";
 
-    // Every row is there, and ExportText holds exactly their nicknames, read in place.
-    std::size_t rows = window.rows().size();
-    EXPECT_GT(rows, 100u);
-    std::printf("memory ran out after %zu rows, %zu bytes of ExportText; longest message %llu ms\n", rows,
-                nickname::ExportText.size(), static_cast<unsigned long long>(longestWait));
-    std::string problem = nickname::ExportText.Read([&](std::string_view text) -> std::string {
-      std::size_t start = 0, row = 0;
-      while (row < rows && window.rows().Cell(row, 1).empty()) ++row;
-      for (; row < rows; ++row) {
-        if (window.rows().Cell(row, 0) != std::to_string(row + 1))
-          return "wrong ID in row " + std::to_string(row);
-        std::size_t end = std::min(text.find("\r\n", start), text.size());
-        if (text.substr(start, end - start) != window.rows().Cell(row, 1))
-          return "row " + std::to_string(row);
-        start = end + 2;
-      }
-      return start == text.size() + 2 || (start == 0 && text.empty()) ? "" : "ExportText holds more";
-    });
-    EXPECT_EQ(problem, "");
+      // Every row is there, and ExportText holds exactly their nicknames, read in place.
+      rows = window.rows().size();
+      EXPECT_GT(rows, 100u);
+      std::printf(
+          "lengths %s-%s: memory ran out after %zu rows, %zu bytes of ExportText, %.0f MiB committed; "
+          "longest message %llu ms\n",
+          low, high, rows, nickname::ExportText.size(), CommittedMegabytes(),
+          static_cast<unsigned long long>(longestWait));
+      std::string problem = nickname::ExportText.Read([&](std::string_view text) -> std::string {
+        std::size_t start = 0, row = 0;
+        while (row < rows && window.rows().Cell(row, 1).empty()) ++row;
+        for (; row < rows; ++row) {
+          if (window.rows().Cell(row, 0) != std::to_string(row + 1))
+            return "wrong ID in row " + std::to_string(row);
+          std::size_t end = std::min(text.find("\r\n", start), text.size());
+          if (text.substr(start, end - start) != window.rows().Cell(row, 1))
+            return "row " + std::to_string(row);
+          start = end + 2;
+        }
+        return start == text.size() + 2 || (start == 0 && text.empty()) ? "" : "ExportText holds more";
+      });
+      EXPECT_EQ(problem, "");
 
-    // The list paints its last rows, and an export writes ExportText whole, though there is
-    // no room left for a copy of it.
-    SendMessageW(List(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(rows - 1), FALSE);
-    UpdateWindow(List());
-    ExportTo(folder / L"exhausted.txt");
+      // The list paints its last rows, and an export writes ExportText whole, though there may
+      // be no room left for a copy of it.
+      SendMessageW(List(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(rows - 1), FALSE);
+      UpdateWindow(List());
+      EXPECT_FALSE(GetUpdateRect(List(), nullptr, FALSE)) << "the list did not paint";
+      EXPECT_EQ(Cell(static_cast<int>(rows - 1), 0), std::to_string(rows));
+      ExportTo(folder / L"exhausted.txt");
+    }
+    std::string exported = ReadFile(folder / L"exhausted.txt");
+    EXPECT_EQ(exported.size(), nickname::ExportText.size());
+    EXPECT_TRUE(nickname::ExportText.Read([&](std::string_view text) { return text == exported; }));
+    exported = {};
+
+    // The next run starts afresh.
+    SetText("编辑框_生成数", "3");
+    SetText("编辑框_字数1", "2");
+    SetText("编辑框_字数2", "2");
+    ASSERT_TRUE(Generate());
+    EXPECT_EQ(ListCount(), 3);
+    EXPECT_EQ(nickname::ExportText.size(), 3 * 4 + 2 * 2u);
+    EXPECT_FALSE(nickname::MemoryRanShort());
   }
-  std::string exported = ReadFile(folder / L"exhausted.txt");
-  EXPECT_EQ(exported.size(), nickname::ExportText.size());
-  EXPECT_TRUE(exported == nickname::ExportText.Copy());
-
-  // The next run starts afresh.
-  SetText("编辑框_生成数", "3");
-  SetText("编辑框_字数2", "2");
-  ASSERT_TRUE(Generate());
-  EXPECT_EQ(ListCount(), 3);
-  EXPECT_FALSE(nickname::MemoryRanShort());
 }
 
 // Removes a folder the moment the save dialog closes, before the export writes.
