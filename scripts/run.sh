@@ -3,8 +3,10 @@
 # it under Wine. With a display, the window stays until it is closed; with none, a virtual
 # display is started, a screenshot of the window is saved (the path is printed) and the
 # program is ended.
-#   scripts/run.sh                    the window
+#   scripts/run.sh                    the window: the shipped 32-bit program, under 32-bit Wine
+#   scripts/run.sh --win64            the 64-bit build of it, under wine64
 #   scripts/run.sh nickgen [OPTION]   the command-line tool instead
+# A machine whose kernel executes no 32-bit programs gets the 64-bit build, and is told so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,12 +17,21 @@ if [ "${1:-}" = nickgen ]; then
   exec build/native/cli/nickgen "$@"
 fi
 
-cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target nickname-generator >/dev/null
-exe=$PWD/build/win64/shell/nickname-generator.exe
-had_display=${DISPLAY:-}
+preset=win32
+if [ "${1:-}" = --win64 ]; then
+  preset=win64
+  shift
+fi
 source scripts/wine-env.sh
-wine_env_start "$PWD/build/win64" --use-display
+if [ $preset = win32 ] && ! wine_runs win32; then
+  echo "run: $(wine_cannot_run_why win32); opening the 64-bit build instead" >&2
+  preset=win64
+fi
+cmake --preset $preset >/dev/null
+cmake --build --preset $preset --target nickname-generator >/dev/null
+exe=$PWD/build/$preset/shell/nickname-generator.exe
+had_display=${DISPLAY:-}
+wine_env_start "$PWD/build/$preset" --use-display
 trap wine_env_stop EXIT
 if [ -n "$had_display" ]; then
   scripts/wine-run.sh "$exe"
@@ -30,8 +41,8 @@ scripts/wine-run.sh "$exe" >/dev/null 2>&1 &
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^朔禾 - 昵称生成器$' | head -n 1)
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
-shot=$PWD/build/win64/artifacts/main-window.png
+shot=$PWD/build/$preset/artifacts/main-window.png
 mkdir -p "$(dirname "$shot")"
 import -window root "$shot"
 convert "$shot" -crop "382x393+$X+$Y" +repage "$shot"
-echo "No display: the window ran on a virtual one; its screenshot is $shot"
+echo "No display: the $preset window ran on a virtual one; its screenshot is $shot"

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # The long soak of the window program under Wine: start, a run of 1,000,000, close after a
 # random 0 to 500 ms, CYCLES times (default 200), in a virtual display of its own.
+#   scripts/soak.sh [--win64] [CYCLES]   the shipped 32-bit program, or the 64-bit build
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset=win32
+if [ "${1:-}" = --win64 ]; then
+  preset=win64
+  shift
+fi
 cycles=${1:-200}
-cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target nickname-generator >/dev/null
 source scripts/wine-env.sh
-wine_env_start "$PWD/build/win64"
+wine_runs $preset || { echo "soak: $(wine_cannot_run_why $preset) (scripts/soak.sh --win64 soaks the 64-bit build)" >&2; exit 1; }
+cmake --preset $preset >/dev/null
+cmake --build --preset $preset --target nickname-generator >/dev/null
+wine_env_start "$PWD/build/$preset"
 trap wine_env_stop EXIT
-tests/gui/soak.sh "$PWD/build/win64/shell/nickname-generator.exe" "$cycles" "$PWD"
+tests/gui/soak.sh "$PWD/build/$preset/shell/nickname-generator.exe" "$cycles" "$PWD"
