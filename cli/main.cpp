@@ -13,7 +13,11 @@ int wmain(int argc, wchar_t** argv) {
   return nickgen::RunNickgen(args, stdout, stderr, shell::UseConsoleOutputEncoding);
 }
 #else
+#include <csignal>
+
 int main(int argc, char** argv) {
+  // A reader that goes away (nickgen | head) is a failed write, with exit code 1, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
   return nickgen::RunNickgen(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
 }
 #endif

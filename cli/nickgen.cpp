@@ -3,143 +3,61 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "batch.h"
 #include "codec.h"
+#include "fingerprint_set.h"
 #include "options.h"
+#include "progress.h"
 #include "random.h"
+#include "space.h"
+#include "surname_tables.h"
+#include "utf8_encoder.h"
 
 namespace nickgen {
 
 namespace {
 
+namespace fs = std::filesystem;
 using nickname::GenerationOptions;
-using nickname::HeadKind;
 
-// Buffered writing to a C stream, stopping at the first failure.
-class Sink {
- public:
-  explicit Sink(std::FILE* file) : file_(file), buffer_(new char[kCapacity]) {}
-  void Append(std::string_view bytes) {
-    if (bytes.size() > kCapacity / 2) {  // a huge nickname goes straight through
-      if (Write()) ok_ = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
-      return;
-    }
-    std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
-    size_ += bytes.size();
-  }
-  // Room for n more bytes (n at most half the capacity); Commit tells where writing ended.
-  char* Reserve(std::size_t n) {
-    if (size_ + n > kCapacity) Write();
-    return buffer_.get() + size_;
-  }
-  void Commit(const char* end) { size_ = static_cast<std::size_t>(end - buffer_.get()); }
-  bool ok() const { return ok_; }
-  // Writes what is buffered and flushes the stream.
-  bool Finish() { return Write() && std::fflush(file_) == 0; }
+fs::path PathFromUtf8(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
- private:
-  static constexpr std::size_t kCapacity = 1 << 20;
-
-  bool Write() {
-    if (ok_ && size_ > 0) ok_ = std::fwrite(buffer_.get(), 1, size_, file_) == size_;
-    size_ = 0;
-    return ok_;
-  }
-
-  std::FILE* file_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t size_ = 0;
-  bool ok_ = true;
-};
-
-// GBK to UTF-8, one character at a time through tables: a dense one, made at once, for the
-// 43 x 43 block that random bodies come from, and one for every other code, filled on first
-// sight of a code.
-class Utf8Encoder {
- public:
-  Utf8Encoder() {
-    std::string block;
-    for (unsigned lead = kBlockFirst; lead <= kBlockLast; ++lead) {
-      for (unsigned trail = kBlockFirst; trail <= kBlockLast; ++trail) {
-        block.push_back(static_cast<char>(lead));
-        block.push_back(static_cast<char>(trail));
-      }
-    }
-    // Every code of the block is a hanzi of three UTF-8 bytes; anything else leaves the
-    // block to the general table.
-    std::string utf8 = GbkToUtf8(block);
-    if (utf8.size() == 3 * kBlockSize * kBlockSize) {
-      for (std::size_t i = 0; i < kBlockSize * kBlockSize; ++i) {
-        std::memcpy(block_[i].bytes, utf8.data() + 3 * i, 3);
-        block_[i].length = 3;
-      }
-    }
-  }
-
-  // Writes the UTF-8 form of gbk at next, which has room for 3 * gbk.size() / 2 + 4 bytes;
-  // returns the end of what it wrote.
-  char* Encode(std::string_view gbk, char* next) {
-    for (std::size_t i = 0; i < gbk.size();) {
-      unsigned char lead = static_cast<unsigned char>(gbk[i]);
-      if (lead < 0x80) {
-        *next++ = static_cast<char>(lead);
-        ++i;
-        continue;
-      }
-      if (i + 1 >= gbk.size()) {
-        *next++ = '?';
-        break;
-      }
-      const Entry& entry = Lookup(lead, static_cast<unsigned char>(gbk[i + 1]));
-      std::memcpy(next, entry.bytes, sizeof entry.bytes);
-      next += entry.length;
-      i += 2;
-    }
-    return next;
-  }
-
- private:
-  static constexpr unsigned kBlockFirst = 0xB0, kBlockLast = 0xDA;
-  static constexpr std::size_t kBlockSize = kBlockLast - kBlockFirst + 1;
-
-  struct Entry {
-    char bytes[3] = {};
-    unsigned char length = 0;
-  };
-
-  const Entry& Lookup(unsigned lead, unsigned trail) {
-    if (lead - kBlockFirst < kBlockSize && trail - kBlockFirst < kBlockSize) {
-      const Entry& entry = block_[(lead - kBlockFirst) * kBlockSize + (trail - kBlockFirst)];
-      if (entry.length) return entry;
-    }
-    Entry& entry = entries_[lead << 8 | trail];
-    if (entry.length == 0) {
-      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      std::string utf8 = GbkToUtf8(std::string_view(pair, 2));
-      // GBK holds only characters of the Basic Multilingual Plane: three bytes at most.
-      if (utf8.empty() || utf8.size() > sizeof entry.bytes) utf8.assign(1, '?');
-      entry.length = static_cast<unsigned char>(utf8.size());
-      std::memcpy(entry.bytes, utf8.data(), utf8.size());
-    }
-    return entry;
-  }
-
-  Entry block_[kBlockSize * kBlockSize];
-  std::vector<Entry> entries_ = std::vector<Entry>(1 << 16);
-};
-
-std::filesystem::path PathFromUtf8(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::FILE* OpenForWriting(const std::filesystem::path& path) {
+std::FILE* OpenForWriting(const fs::path& path) {
 #ifdef _WIN32
   return _wfopen(path.c_str(), L"wb");
 #else
   return std::fopen(path.c_str(), "wb");
+#endif
+}
+
+// A new file that nothing else may hold already (not even a link planted there).
+std::FILE* CreateNew(const fs::path& path) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), L"wb");
+#else
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "wb");
+  if (!file) {
+    int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return file;
 #endif
 }
 
@@ -148,95 +66,211 @@ int Fail(std::FILE* err, int code, const std::string& message) {
   return code;
 }
 
-// Writes the batch as the window's export does: GBK, CR LF between nicknames, none after the
-// last. The bytes go to a new file beside the target, which replaces it only when whole.
-int WriteExportFile(const Options& options, const GenerationOptions& generation, std::FILE* err) {
-  const std::string& shown = *options.output;
-  std::filesystem::path target = PathFromUtf8(shown);
-  std::filesystem::path temporary = target;
-  temporary += ".nickgen-" + std::to_string(nickname::SystemClockSources().counter()) + ".tmp";
-  std::error_code ec;
-  auto status = std::filesystem::status(target, ec);
-  if (!ec && std::filesystem::is_regular_file(status) &&
-      (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
-    return Fail(err, 1, "cannot write '" + shown + "': the file is read-only");
-  }
-  std::FILE* file = OpenForWriting(temporary);
-  if (!file) {
-    return Fail(err, 1, "cannot write '" + shown + "': " + std::strerror(errno));
-  }
-  Sink sink(file);
-  std::string nickname;
-  bool written = false;
-  bool outOfMemory = false;
-  try {
-    for (std::uint64_t i = 0; i < options.count && sink.ok(); ++i) {
-      nickname.clear();
-      nickname::AppendNickname(nickname, options.head, generation);
-      // Like ExportText: a separator only once something was written.
-      if (written) sink.Append("\r\n");
-      sink.Append(nickname);
-      written = written || !nickname.empty();
+// Where -o writes. A regular file, or a name that does not exist yet, is replaced only once
+// the new bytes are whole: they go to a temporary file beside it, which is then renamed over
+// it. A symbolic link is followed to the file it ends at, which is the one replaced (the link
+// stays). Anything else that exists and is not a folder (a device, a FIFO) is written directly.
+struct OutputTarget {
+  fs::path path;        // the file to replace or write into
+  bool direct = false;  // write into path itself
+  std::string problem;  // why nothing can be written, when not empty
+};
+
+// Follows a chain of symbolic links to the name it ends at (which may not exist).
+std::optional<fs::path> FollowLinks(fs::path path, std::string& problem) {
+  for (int hops = 0;; ++hops) {
+    std::error_code ec;
+    fs::file_status own = fs::symlink_status(path, ec);
+    if (ec || !fs::is_symlink(own)) return path;
+    if (hops == 40) {
+      problem = std::strerror(ELOOP);
+      return std::nullopt;
     }
-  } catch (const std::bad_alloc&) {
-    outOfMemory = true;  // the partial file must not stay behind
+    fs::path link = fs::read_symlink(path, ec);
+    if (ec) {
+      problem = ec.message();
+      return std::nullopt;
+    }
+    path = link.is_absolute() ? link : path.parent_path() / link;
   }
+}
+
+OutputTarget ResolveOutputTarget(const fs::path& given) {
+#ifdef _WIN32
+  // std::filesystem does not see links here: ask Windows which file one ends at.
+  DWORD attributes = GetFileAttributesW(given.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    HANDLE file = CreateFileW(given.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // A link to nothing: the file it names is made by writing through it.
+    if (file == INVALID_HANDLE_VALUE) return {given, true, {}};
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+    if (length >= final.size()) {
+      final.resize(length + 1);
+      length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+    }
+    CloseHandle(file);
+    if (length == 0 || length >= final.size()) return {given, false, std::strerror(EIO)};
+    final.resize(length);
+    if (fs::is_directory(final)) return {given, false, std::strerror(EISDIR)};
+    return {final, false, {}};
+  }
+#endif
+  std::error_code ec;
+  fs::file_status status = fs::status(given, ec);  // through any links, as the system sees them
+  OutputTarget target{given, false, {}};
+  switch (status.type()) {
+    case fs::file_type::regular:
+    case fs::file_type::not_found: {
+      // Replace the file the links end at, or make the one they name.
+      auto final = FollowLinks(given, target.problem);
+      if (!final) return target;
+      target.path = *final;
+      if (status.type() == fs::file_type::regular && !fs::is_regular_file(fs::symlink_status(*final, ec))) {
+        // A link the system follows in its own way (/proc/self/fd/N): ask it where it ends.
+        target.path = fs::canonical(given, ec);
+        if (ec) target.problem = ec.message();
+      }
+      return target;
+    }
+    case fs::file_type::directory:
+      target.problem = std::strerror(EISDIR);
+      return target;
+    case fs::file_type::none:
+      target.problem = ec ? ec.message() : std::strerror(EIO);
+      return target;
+    default:  // a device, a FIFO, a socket: written directly
+      target.direct = true;
+      return target;
+  }
+}
+
+struct BatchPlan {
+  BatchSettings settings;
+  ProgressTiming timing;
+  bool progress = false;
+};
+
+int Report(std::FILE* err, const BatchResult& result, const std::string& shown) {
+  if (result.status == BatchResult::Status::OutOfMemory) return Fail(err, 1, "out of memory");
+  return Fail(err, 1, "cannot write " + shown + ": " + std::strerror(result.error ? result.error : EIO));
+}
+
+// Closes file; false (errno kept) when a buffered byte could not be written.
+bool Close(std::FILE* file) {
   errno = 0;
-  bool ok = !outOfMemory && sink.Finish();
+  bool ok = std::fflush(file) == 0;
   int error = errno;
-  if (std::fclose(file) != 0 && ok) {
+  if (std::fclose(file) != 0 && ok) return false;
+  errno = error;
+  return ok;
+}
+
+// Writes the batch as the window's export does: GBK, CR LF between nicknames, none after the
+// last.
+int WriteExportFile(const Options& options, BatchPlan& plan, std::FILE* err) {
+  const std::string shown = "'" + *options.output + "'";
+  OutputTarget target = ResolveOutputTarget(PathFromUtf8(*options.output));
+  if (!target.problem.empty()) return Fail(err, 1, "cannot write " + shown + ": " + target.problem);
+  Progress progress(err, plan.progress, options.count, plan.timing);
+
+  if (target.direct) {
+    std::FILE* file = OpenForWriting(target.path);
+    if (!file) return Fail(err, 1, "cannot write " + shown + ": " + std::strerror(errno));
+    BatchResult result = MakeBatch(plan.settings, file, progress);
+    progress.Finish();
+    if (result.status != BatchResult::Status::Done) {
+      std::fclose(file);
+      return Report(err, result, shown);
+    }
+    if (!Close(file))
+      return Fail(err, 1, "cannot write " + shown + ": " + std::strerror(errno ? errno : EIO));
+    return 0;
+  }
+
+  std::error_code ec;
+  auto status = fs::status(target.path, ec);
+  if (!ec && fs::is_regular_file(status) &&
+      (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+    return Fail(err, 1, "cannot write " + shown + ": the file is read-only");
+  }
+  fs::path temporary = target.path;
+  temporary += ".nickgen-" + std::to_string(nickname::SystemClockSources().counter()) + ".tmp";
+  std::FILE* file = CreateNew(temporary);
+  if (!file) return Fail(err, 1, "cannot write " + shown + ": " + std::strerror(errno));
+  BatchResult result = MakeBatch(plan.settings, file, progress);
+  progress.Finish();
+  bool ok = result.status == BatchResult::Status::Done;
+  if (!ok) {
+    std::fclose(file);
+  } else if (!Close(file)) {
     ok = false;
-    error = errno;
+    result = {BatchResult::Status::WriteFailed, errno ? errno : EIO};
+  }
+  if (ok) {
+    // Never rename over anything that is not a regular file, should one have taken its place.
+    auto now = fs::symlink_status(target.path, ec);
+    if (fs::exists(now) && !fs::is_regular_file(now)) {
+      ok = false;
+      result = {BatchResult::Status::WriteFailed, EEXIST};
+    } else {
+      fs::rename(temporary, target.path, ec);
+      if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return Fail(err, 1, "cannot write " + shown + ": " + ec.message());
+      }
+    }
   }
   if (!ok) {
-    std::filesystem::remove(temporary, ec);
-    if (outOfMemory) return Fail(err, 1, "out of memory");
-    return Fail(err, 1, "cannot write '" + shown + "': " + std::strerror(error ? error : EIO));
-  }
-  std::filesystem::rename(temporary, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return Fail(err, 1, "cannot write '" + shown + "': " + ec.message());
+    fs::remove(temporary, ec);
+    return Report(err, result, shown);
   }
   return 0;
 }
 
-int WriteStandardOutput(const Options& options, const GenerationOptions& generation, std::FILE* out,
-                        std::FILE* err) {
-  Sink sink(out);
-  Utf8Encoder encoder;
-  std::string nickname;
-  for (std::uint64_t i = 1; i <= options.count && sink.ok(); ++i) {
-    if (options.numbered) sink.Append(std::to_string(i) + '\t');
-    nickname.clear();
-    nickname::AppendNickname(nickname, options.head, generation);
-    if (options.encoding == Encoding::Gbk) {
-      sink.Append(nickname);
-    } else if (nickname.size() <= 4096) {
-      sink.Commit(encoder.Encode(nickname, sink.Reserve(3 * nickname.size() / 2 + 4)));
-    } else {
-      std::string utf8(3 * nickname.size() / 2 + 4, '\0');
-      utf8.resize(static_cast<std::size_t>(encoder.Encode(nickname, utf8.data()) - utf8.data()));
-      sink.Append(utf8);
-    }
-    sink.Append("\n");
-  }
-  if (!sink.Finish()) {
-    return Fail(err, 1, std::string("cannot write to standard output: ") + std::strerror(errno));
+int WriteStandardOutput(BatchPlan& plan, std::FILE* out, std::FILE* err, std::uint64_t count) {
+  Progress progress(err, plan.progress, count, plan.timing);
+  BatchResult result = MakeBatch(plan.settings, out, progress);
+  progress.Finish();
+  if (result.status != BatchResult::Status::Done) return Report(err, result, "to standard output");
+  errno = 0;
+  if (std::fflush(out) != 0) {
+    return Fail(err, 1,
+                std::string("cannot write to standard output: ") + std::strerror(errno ? errno : EIO));
   }
   return 0;
 }
+
+// Puts back the clock sources a seeded run replaced.
+class ClockSourcesGuard {
+ public:
+  explicit ClockSourcesGuard(std::optional<std::uint32_t> seed) {
+    if (seed) saved_ = nickname::InstallDeterministicClockSources(*seed);
+  }
+  ~ClockSourcesGuard() {
+    if (saved_) nickname::InstallClockSources(*saved_);
+  }
+
+ private:
+  std::optional<nickname::ClockSources> saved_;
+};
 
 }  // namespace
 
 int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                void (*prepareOutput)(bool gbk)) {
+  return RunNickgen(args, out, err, prepareOutput, ProgressTiming{});
+}
+
+int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+               void (*prepareOutput)(bool gbk), const ProgressTiming& progressTiming) {
   ParseResult parsed = ParseArguments(args);
   const Options& options = parsed.options;
   if (!parsed.error.empty()) return Fail(err, 2, parsed.error + " (see nickgen --help)");
   if (options.help) return std::fputs(HelpText, out) < 0 ? 1 : 0;
-  if (options.version) return std::fputs("nickgen 1.0.0\n", out) < 0 ? 1 : 0;
+  if (options.version) return std::fputs("nickgen 1.1.0\n", out) < 0 ? 1 : 0;
 
   GenerationOptions generation;
   generation.LengthBound1 = options.lengthBound1;
@@ -250,12 +284,50 @@ int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   if (!suffix) return Fail(err, 2, "--suffix holds a character that GBK cannot hold");
   generation.SuffixText = std::move(*suffix);
 
-  if (options.seed) nickname::InstallDeterministicClockSources(*options.seed);
-  nickname::SeedRandomFromClock();
+  std::unique_ptr<FingerprintSet> seen;
+  if (options.unique) {
+    std::uint64_t distinct = DistinctNicknames(options.head, generation.PrefixText, generation.LengthBound1,
+                                               generation.LengthBound2);
+    if (options.count > distinct) {
+      return Fail(err, 2,
+                  "--unique: these options give only " + std::to_string(distinct) + " distinct nickname" +
+                      (distinct == 1 ? "" : "s") + ", fewer than the " + std::to_string(options.count) +
+                      " asked for");
+    }
+    try {
+      seen = std::make_unique<FingerprintSet>(options.count);
+    } catch (const std::bad_alloc&) {
+      return Fail(err, 1, "out of memory (--unique keeps 12 bytes for each nickname)");
+    }
+  }
+
+  BatchPlan plan;
+  BatchSettings& settings = plan.settings;
+  settings.count = options.count;
+  settings.head = options.head;
+  settings.generation = &generation;
+  settings.seed = options.seed;
+  settings.jobs = options.jobs.value_or(std::max(1u, std::thread::hardware_concurrency()));
+  settings.unique = seen.get();
+  settings.exportFormat = options.output.has_value();
+  settings.numbered = options.numbered;
+  std::unique_ptr<Utf8Encoder> encoder;
+  if (!options.output && options.encoding == Encoding::Utf8) {
+    encoder = std::make_unique<Utf8Encoder>(std::initializer_list<std::string_view>{
+        nickname::SingleSurnameText, nickname::CompoundSurnameText, nickname::CommonCompoundSurnameText,
+        generation.PrefixText, generation.SuffixText});
+    settings.utf8 = encoder.get();
+  }
+  plan.timing = progressTiming;
+  // Shown on a terminal, unless the nicknames themselves go to a terminal, where the line
+  // would be drawn into the list.
+  plan.progress = !options.quiet && IsTerminal(err) && (options.output || !IsTerminal(out));
+
+  ClockSourcesGuard clocks(options.seed);
   try {
-    if (options.output) return WriteExportFile(options, generation, err);
+    if (options.output) return WriteExportFile(options, plan, err);
     if (prepareOutput) prepareOutput(options.encoding == Encoding::Gbk);
-    return WriteStandardOutput(options, generation, out, err);
+    return WriteStandardOutput(plan, out, err, options.count);
   } catch (const std::bad_alloc&) {
     return Fail(err, 1, "out of memory");
   }

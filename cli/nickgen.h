@@ -5,12 +5,26 @@
 #include <string>
 #include <vector>
 
+#include <cstdint>
+
 namespace nickgen {
 
+// When the progress display starts and how often it is redrawn, in milliseconds. (No
+// <chrono> here: tests compiled with GBK literals include this header.)
+struct ProgressTiming {
+  std::int64_t delayMs = 1000;    // nothing is shown for a batch shorter than this
+  std::int64_t intervalMs = 250;  // between redraws
+};
+
 // Runs nickgen with the arguments after the program name (UTF-8); nicknames go to out,
-// errors to err. Returns the exit code: 0, 1 when output cannot be written, 2 on bad input.
-// prepareOutput, when given, is called before the first nickname goes to out.
+// errors (and the progress display, when err is a terminal) to err. Returns the exit code:
+// 0, 1 when output cannot be written, 2 on bad input. prepareOutput, when given, is called
+// before the first nickname goes to out.
 int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                void (*prepareOutput)(bool gbk) = nullptr);
+
+// The same with the progress display's timing chosen (for tests).
+int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+               void (*prepareOutput)(bool gbk), const ProgressTiming& progressTiming);
 
 }  // namespace nickgen

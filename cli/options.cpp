@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace nickgen {
@@ -22,11 +23,20 @@ const char* const HelpText =
     "  -o, --output FILE      write the nicknames to FILE instead, as GBK text joined by\n"
     "                         CR LF with no line break after the last\n"
     "      --numbered         print ID<TAB>nickname rows, numbered from 1\n"
-    "      --seed N           make the same nicknames for the same N (0 to 4294967295)\n"
+    "      --seed N           make the same nicknames for the same N (0 to 4294967295),\n"
+    "                         whatever --jobs is; a batch longer than one chunk (up to\n"
+    "                         32768 nicknames) differs from what nickgen 1.0.0 made\n"
+    "  -j, --jobs N           threads that make nicknames (default: one per hardware\n"
+    "                         thread); the output is the same for every N\n"
+    "      --unique           no nickname twice in the batch; refused when the options\n"
+    "                         cannot give that many distinct nicknames\n"
+    "      --quiet            no progress display (shown on standard error when it is a\n"
+    "                         terminal and the batch takes more than a second)\n"
     "  -h, --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
-    "Exit status: 0 on success, 1 when the output cannot be written, 2 on bad arguments.\n";
+    "Exit status: 0 on success, 1 when the output cannot be written, 2 on bad arguments\n"
+    "(and when --unique asks for more nicknames than the options can give).\n";
 
 namespace {
 
@@ -123,6 +133,13 @@ struct Parser {
       auto seed = ParseWhole(value, std::numeric_limits<std::uint32_t>::max());
       if (!seed) return Fail("--seed wants a whole number from 0 to 4294967295, not " + Quoted(value));
       options.seed = static_cast<std::uint32_t>(*seed);
+    } else if (name == "jobs") {
+      auto jobs = ParseWhole(value, kMaxJobs);
+      if (!jobs || *jobs == 0) {
+        return Fail("--jobs wants a whole number from 1 to " + std::to_string(kMaxJobs) + ", not " +
+                    Quoted(value));
+      }
+      options.jobs = static_cast<unsigned>(*jobs);
     }
     return true;
   }
@@ -149,7 +166,8 @@ struct OptionName {
 constexpr OptionName optionNames[] = {
     {'n', "count", true},  {'H', "head", true},     {'p', "prefix", true}, {'s', "suffix", true},
     {'l', "length", true}, {'e', "encoding", true}, {'o', "output", true}, {0, "numbered", false},
-    {0, "seed", true},     {'h', "help", false},    {0, "version", false},
+    {0, "seed", true},     {'h', "help", false},    {0, "version", false}, {'j', "jobs", true},
+    {0, "unique", false},  {0, "quiet", false},
 };
 
 }  // namespace
@@ -188,6 +206,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         return result;
       }
       if (option->longName == "numbered") result.options.numbered = true;
+      if (option->longName == "unique") result.options.unique = true;
+      if (option->longName == "quiet") result.options.quiet = true;
       if (option->longName == "help") result.options.help = true;
       if (option->longName == "version") result.options.version = true;
       if (result.options.help || result.options.version) return result;

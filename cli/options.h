@@ -23,6 +23,9 @@ struct Options {
   std::optional<std::string> output;  // path, UTF-8
   bool numbered = false;
   std::optional<std::uint32_t> seed;
+  std::optional<unsigned> jobs;  // threads that make nicknames; unset: one per hardware thread
+  bool unique = false;           // no nickname twice in the batch
+  bool quiet = false;            // no progress display
   bool help = false;
   bool version = false;
 };
@@ -37,5 +40,8 @@ struct ParseResult {
 ParseResult ParseArguments(const std::vector<std::string>& args);
 
 extern const char* const HelpText;
+
+// The largest --jobs accepted.
+inline constexpr unsigned kMaxJobs = 1024;
 
 }  // namespace nickgen

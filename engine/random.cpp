@@ -27,13 +27,20 @@ thread_local std::uint32_t generatorState = 0;
 std::atomic<std::uint32_t> replaySeed{0};
 thread_local std::uint32_t replayCounter = 0;
 std::uint32_t ReplayCounter() { return replayCounter += 29; }
-std::uint32_t ReplayMilliseconds() { return replaySeed.load(std::memory_order_relaxed); }
+// A chunk of a replayed batch keeps its millisecond clock and seed counter to its thread.
+thread_local bool chunkReplay = false;
+thread_local std::uint32_t chunkMilliseconds = 0;
+thread_local std::uint32_t chunkSeedCounter = 0;
+std::uint32_t ReplayMilliseconds() {
+  return chunkReplay ? chunkMilliseconds : replaySeed.load(std::memory_order_relaxed);
+}
 
 }  // namespace
 
 ClockSources SystemClockSources() { return {detail::ReadProcessorCounter, detail::ReadMillisecondClock}; }
 
 ClockSources InstallClockSources(ClockSources sources) {
+  chunkReplay = false;
   return {detail::counterReader.exchange(sources.counter), millisecondReader.exchange(sources.milliseconds)};
 }
 
@@ -46,8 +53,29 @@ ClockSources InstallDeterministicClockSources(std::uint32_t seed) {
   return InstallClockSources({ReplayCounter, ReplayMilliseconds});
 }
 
+void StartDeterministicChunk(std::uint32_t seed, std::uint64_t chunk) {
+  chunkReplay = true;
+  chunkMilliseconds = seed;
+  detail::drawCount = 0;
+  if (chunk == 0) {  // where InstallDeterministicClockSources starts
+    replayCounter = MixCounterReading(seed, 0x5EED);
+    chunkSeedCounter = 0;
+    return;
+  }
+  std::uint32_t key =
+      MixCounterReading(static_cast<std::uint32_t>(chunk), static_cast<std::uint32_t>(chunk >> 32) + 0xC4B7u);
+  replayCounter = MixCounterReading(seed ^ key, 0x5EED);
+  chunkSeedCounter = MixCounterReading(seed + key, 0xC0DE);
+}
+
 void SeedRandomFromClock() {
   std::uint32_t t = millisecondReader.load(std::memory_order_relaxed)();
+  if (chunkReplay) {
+    std::uint32_t seed = t + chunkSeedCounter;
+    chunkSeedCounter += (seed & 0xFFu) + 100u;
+    generatorState = seed;
+    return;
+  }
   std::uint32_t counter = SeedCounter.load(std::memory_order_relaxed);
   std::uint32_t seed;
   do {

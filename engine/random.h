@@ -24,6 +24,14 @@ ClockSources InstallClockSources(ClockSources sources);
 // restarts the calling thread's draw count and SeedCounter, so a batch made after it on this
 // thread is the same in every process.
 ClockSources InstallDeterministicClockSources(std::uint32_t seed);
+// Starts chunk `chunk` of a batch replayed with the sources above, on the calling thread
+// (nickgen makes a seeded batch in chunks on several threads): the calling thread's counter,
+// draw count, millisecond clock and seed counter restart from values that follow from the seed
+// and the chunk's number alone, so the chunk draws the same whatever thread makes it and
+// whatever ran before on that thread. The thread's seedings then advance its own seed
+// counter, not SeedCounter. Chunk 0 starts exactly as InstallDeterministicClockSources(seed)
+// leaves the installing thread. Installing any sources ends it on the calling thread.
+void StartDeterministicChunk(std::uint32_t seed, std::uint64_t chunk);
 
 // Process-wide; advanced by every seeding, never reset.
 extern std::atomic<std::uint32_t> SeedCounter;

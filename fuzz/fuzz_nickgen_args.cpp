@@ -24,5 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (o.lengthBound1 < 0 || o.lengthBound2 < 0) std::abort();
   if ((o.head == nickname::HeadKind::Prefix) != o.prefix.has_value()) std::abort();
   if (o.output && (o.numbered || o.output->empty())) std::abort();
+  if (o.jobs && (*o.jobs < 1 || *o.jobs > nickgen::kMaxJobs)) std::abort();
+  // A flag is set only by its own name, whole: --unique and --quiet take no value.
+  bool uniqueNamed = false, quietNamed = false;
+  for (const auto& arg : args) {
+    uniqueNamed |= arg == "--unique";
+    quietNamed |= arg == "--quiet";
+  }
+  if ((o.unique && !uniqueNamed) || (o.quiet && !quietNamed)) std::abort();
   return 0;
 }

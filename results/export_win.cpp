@@ -63,8 +63,56 @@ bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings) {
   return true;
 }
 
-bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
-  if (path.empty()) return false;
+namespace {
+
+// The file that a link ends at, named as Windows names the file it opens through the link;
+// the path itself when it is no link. Empty when the link leads to nothing.
+std::wstring FinalPath(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+  HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+  if (length >= final.size()) {
+    final.resize(length + 1);
+    length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+  }
+  CloseHandle(file);
+  if (length == 0 || length >= final.size()) return {};
+  final.resize(length);
+  return final;
+}
+
+// Through a link to a file that does not exist yet: the bytes go straight into the new file
+// the link names (there is no old file to keep), which is deleted again if they do not all fit.
+bool WriteThroughLink(const std::wstring& link, std::string_view bytes) {
+  HANDLE file = CreateFileW(link.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  while (ok && !bytes.empty()) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    ok = WriteFile(file, bytes.data(), chunk, &written, nullptr) && written == chunk;
+    bytes.remove_prefix(chunk);
+  }
+  ok = FlushFileBuffers(file) && ok;
+  if (!ok) {
+    FILE_DISPOSITION_INFO remove{TRUE};
+    SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove);
+  }
+  return CloseHandle(file) && ok;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::wstring& given, std::string_view bytes) {
+  if (given.empty()) return false;
+  // A target reached through a link: the file it ends at is replaced, and the link stays.
+  std::wstring path = FinalPath(given);
+  if (path.empty()) return WriteThroughLink(given, bytes);
   // Windows refuses to replace a read-only file; say so here too, where the system would not
   // (under Wine as root, say).
   DWORD attributes = GetFileAttributesW(path.c_str());

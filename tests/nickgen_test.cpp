@@ -202,7 +202,7 @@ TEST_F(Nickgen, HelpVersionAndDefaults) {
   EXPECT_EQ(help.out.rfind("Usage: nickgen", 0), 0u);
   EXPECT_EQ(RunTool({"-h", "-n", "bad"}).code, 0) << "options are read in order";
   EXPECT_EQ(RunTool({"-n", "bad", "-h"}).code, 2);
-  EXPECT_EQ(RunTool({"--version"}).out, "nickgen 1.0.0\n");
+  EXPECT_EQ(RunTool({"--version"}).out, "nickgen 1.1.0\n");
 
   Result defaults = RunTool({"-e", "gbk"});
   ASSERT_EQ(defaults.code, 0);

@@ -1,0 +1,455 @@
+#include "batch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "fingerprint_set.h"
+#include "progress.h"
+#include "random.h"
+#include "surname_tables.h"
+#include "text.h"
+#include "utf8_encoder.h"
+
+namespace nickgen {
+
+namespace {
+
+using nickname::HeadKind;
+
+// Bytes that are written as they are, grown only when a chunk needs more room.
+struct Buffer {
+  std::unique_ptr<char[]> data;
+  std::size_t capacity = 0;
+  std::size_t size = 0;
+
+  char* Prepare(std::size_t room) {
+    if (capacity < room) {
+      data.reset();  // the old bytes are not needed: give their room back first
+      capacity = 0;
+      data.reset(new char[room]);
+      capacity = room;
+    }
+    size = 0;
+    return data.get();
+  }
+};
+
+struct Chunk {
+  std::uint64_t number = 0;
+  std::uint64_t first = 0;  // index of its first nickname in the batch
+  std::uint32_t count = 0;
+  std::string gbk;                // the nicknames back to back
+  std::vector<std::size_t> ends;  // where each ends in gbk
+  std::vector<std::uint64_t> fingerprints;
+  Buffer bytes;  // what goes out
+  // Export format: nicknames before the first one that is not empty, and whether there is one.
+  std::uint64_t leadingEmpty = 0;
+  bool anyNonEmpty = false;
+
+  std::string_view Nickname(std::uint32_t i) const {
+    std::size_t start = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(gbk).substr(start, ends[i] - start);
+  }
+};
+
+// What one thread needs to make chunks.
+class Maker {
+ public:
+  Maker(const BatchSettings& settings, std::uint32_t chunkSize, const std::atomic<bool>& stop)
+      : settings_(settings), chunkSize_(chunkSize), stop_(stop) {
+    if (!settings.exportFormat) encoder_ = settings.utf8;
+    planned_ = MaxNicknameBytes(settings.head, *settings.generation) * chunkSize;
+  }
+
+  void Place(Chunk& chunk, std::uint64_t number) const {
+    chunk.number = number;
+    chunk.first = number * chunkSize_;
+    chunk.count =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(chunkSize_, settings_.count - chunk.first));
+  }
+
+  // Draws the chunk's nicknames; false when stopped.
+  bool Generate(Chunk& chunk) {
+    if (settings_.seed) nickname::StartDeterministicChunk(*settings_.seed, chunk.number);
+    nickname::SeedRandomFromClock();
+    if (chunk.gbk.capacity() < planned_) {
+      if (planned_ > chunk.gbk.max_size()) throw std::bad_alloc();
+      chunk.gbk.reserve(static_cast<std::size_t>(planned_));
+    }
+    chunk.gbk.clear();
+    chunk.ends.clear();
+    chunk.ends.reserve(chunkSize_);
+    const nickname::GenerationOptions& generation = *settings_.generation;
+    for (std::uint32_t i = 0; i < chunk.count; ++i) {
+      if (stop_.load(std::memory_order_relaxed)) return false;
+      nickname::AppendNickname(chunk.gbk, settings_.head, generation);
+      chunk.ends.push_back(chunk.gbk.size());
+    }
+    if (settings_.unique) {
+      chunk.fingerprints.resize(chunk.count);
+      for (std::uint32_t i = 0; i < chunk.count; ++i) chunk.fingerprints[i] = Fingerprint(chunk.Nickname(i));
+    }
+    return true;
+  }
+
+  // In chunk order, one chunk at a time: keeps the first of each nickname in the batch and
+  // draws every repeat again, from where the chunk's own draws ended, until it is new.
+  // False when stopped.
+  bool Commit(Chunk& chunk, FingerprintSet& seen) {
+    replacements_.clear();
+    constexpr std::uint32_t kAhead = 32;
+    for (std::uint32_t i = 0; i < chunk.count; ++i) {
+      if (i + kAhead < chunk.count) seen.Prefetch(chunk.fingerprints[i + kAhead]);
+      if (seen.Insert(chunk.fingerprints[i])) continue;
+      do {
+        if (stop_.load(std::memory_order_relaxed)) return false;
+        redraw_.clear();
+        nickname::AppendNickname(redraw_, settings_.head, *settings_.generation);
+      } while (!seen.Insert(Fingerprint(redraw_)));
+      replacements_.emplace_back(i, redraw_);
+    }
+    if (replacements_.empty()) return true;
+    std::string gbk;
+    gbk.reserve(chunk.gbk.size() + chunk.gbk.size() / 4);
+    std::size_t next = 0, start = 0;
+    for (std::uint32_t i = 0; i < chunk.count; ++i) {
+      std::size_t end = chunk.ends[i];
+      if (next < replacements_.size() && replacements_[next].first == i) {
+        gbk += replacements_[next++].second;
+      } else {
+        gbk.append(chunk.gbk, start, end - start);
+      }
+      start = end;
+      chunk.ends[i] = gbk.size();
+    }
+    chunk.gbk.swap(gbk);
+    return true;
+  }
+
+  // Turns the nicknames into the bytes that go out.
+  void Format(Chunk& chunk) {
+    const bool numbered = settings_.numbered && !settings_.exportFormat;
+    std::size_t room =
+        encoder_ ? Utf8Encoder::MaxSize(chunk.gbk.size()) + 4 * std::size_t{chunk.count} : chunk.gbk.size();
+    room += std::size_t{chunk.count} * (numbered ? 22 : 2) + 16;
+    char* const begin = chunk.bytes.Prepare(room);
+    char* next = begin;
+    if (settings_.exportFormat) {
+      // Like ExportText: a separator only once something was written.
+      bool written = false;
+      chunk.leadingEmpty = 0;
+      for (std::uint32_t i = 0; i < chunk.count; ++i) {
+        std::string_view nickname = chunk.Nickname(i);
+        if (written) {
+          *next++ = '\r';
+          *next++ = '\n';
+        } else if (nickname.empty()) {
+          ++chunk.leadingEmpty;
+        }
+        std::memcpy(next, nickname.data(), nickname.size());
+        next += nickname.size();
+        written = written || !nickname.empty();
+      }
+      chunk.anyNonEmpty = written;
+    } else {
+      for (std::uint32_t i = 0; i < chunk.count; ++i) {
+        std::string_view nickname = chunk.Nickname(i);
+        if (numbered) {
+          next = std::to_chars(next, next + 21, chunk.first + i + 1).ptr;
+          *next++ = '\t';
+        }
+        if (encoder_) {
+          next = encoder_->Encode(nickname, next);
+        } else {
+          std::memcpy(next, nickname.data(), nickname.size());
+          next += nickname.size();
+        }
+        *next++ = '\n';
+      }
+    }
+    chunk.bytes.size = static_cast<std::size_t>(next - begin);
+  }
+
+ private:
+  const BatchSettings& settings_;
+  std::uint32_t chunkSize_;
+  const std::atomic<bool>& stop_;
+  const Utf8Encoder* encoder_ = nullptr;
+  std::uint64_t planned_ = 0;
+  std::string redraw_;
+  std::vector<std::pair<std::uint32_t, std::string>> replacements_;
+};
+
+// Writes chunks in order; the export format's separators between chunks follow from what
+// was written before.
+class Writer {
+ public:
+  Writer(std::FILE* out, bool exportFormat) : out_(out), exportFormat_(exportFormat) {}
+
+  bool Write(const Chunk& chunk) {
+    if (exportFormat_ && written_) {
+      static constexpr char kSeparators[] =
+          "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r"
+          "\n\r\n\r\n"
+          "\r\n\r\n\r\n\r\n\r\n";
+      std::uint64_t separators = chunk.leadingEmpty + (chunk.anyNonEmpty ? 1 : 0);
+      while (separators > 0) {
+        std::uint64_t n = std::min<std::uint64_t>(separators, (sizeof kSeparators - 1) / 2);
+        if (!Put(kSeparators, static_cast<std::size_t>(2 * n))) return false;
+        separators -= n;
+      }
+    }
+    if (!Put(chunk.bytes.data.get(), chunk.bytes.size)) return false;
+    written_ = written_ || chunk.anyNonEmpty;
+    return true;
+  }
+  int error() const { return error_; }
+
+ private:
+  bool Put(const char* bytes, std::size_t size) {
+    if (size == 0) return true;
+    errno = 0;
+    if (std::fwrite(bytes, 1, size, out_) == size) return true;
+    error_ = errno ? errno : EIO;
+    return false;
+  }
+
+  std::FILE* out_;
+  bool exportFormat_;
+  bool written_ = false;
+  int error_ = 0;
+};
+
+std::uint64_t ChunkCount(std::uint64_t count, std::uint32_t size) {
+  return count / size + (count % size != 0);
+}
+
+BatchResult MakeSerially(const BatchSettings& settings, std::uint32_t chunkSize, std::FILE* out,
+                         Progress& progress) {
+  std::atomic<bool> stop{false};
+  Maker maker(settings, chunkSize, stop);
+  Writer writer(out, settings.exportFormat);
+  Chunk chunk;
+  std::uint64_t chunks = ChunkCount(settings.count, chunkSize);
+  for (std::uint64_t n = 0; n < chunks; ++n) {
+    maker.Place(chunk, n);
+    maker.Generate(chunk);
+    if (settings.unique) maker.Commit(chunk, *settings.unique);
+    maker.Format(chunk);
+    if (!writer.Write(chunk)) return {BatchResult::Status::WriteFailed, writer.error()};
+    progress.Advance(chunk.count);
+  }
+  return {};
+}
+
+// Threads make chunks into a ring of slots; the calling thread writes them in order. A
+// thread takes the next chunk only when its slot has been written, so memory stays at a few
+// chunks per thread however long the batch.
+class Pipeline {
+ public:
+  Pipeline(const BatchSettings& settings, std::uint32_t chunkSize, unsigned jobs)
+      : settings_(settings),
+        chunkSize_(chunkSize),
+        chunks_(ChunkCount(settings.count, chunkSize)),
+        slots_(2 * std::size_t{jobs}),
+        jobs_(jobs) {}
+
+  // nullopt when no thread could be started.
+  std::optional<BatchResult> Run(std::FILE* out, Progress& progress) {
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < jobs_; ++i) {
+      try {
+        threads.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;  // as many as the system gives
+      }
+    }
+    if (threads.empty()) return std::nullopt;
+
+    BatchResult result;
+    Writer writer(out, settings_.exportFormat);
+    for (std::uint64_t n = 0; n < chunks_; ++n) {
+      Slot& slot = slots_[n % slots_.size()];
+      {
+        std::unique_lock lock(mutex_);
+        while (!stop_ && !(slot.ready && slot.chunk.number == n)) {
+          if (writerReady_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
+            lock.unlock();
+            progress.Tick();
+            lock.lock();
+          }
+        }
+        if (stop_) break;
+      }
+      if (!writer.Write(slot.chunk)) {
+        result = {BatchResult::Status::WriteFailed, writer.error()};
+        break;
+      }
+      progress.Advance(slot.chunk.count);
+      {
+        std::lock_guard lock(mutex_);
+        slot.ready = false;
+        written_ = n + 1;
+      }
+      workReady_.notify_all();
+    }
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    workReady_.notify_all();
+    for (auto& thread : threads) thread.join();
+    // Out of memory on a thread (or anything else) ends the batch as it would on this one.
+    if (failure_ && result.status == BatchResult::Status::Done && written_ < chunks_) {
+      std::rethrow_exception(failure_);
+    }
+    return result;
+  }
+
+ private:
+  struct Slot {
+    Chunk chunk;
+    bool ready = false;
+  };
+
+  void Work() {
+    try {
+      Maker maker(settings_, chunkSize_, stop_);
+      for (;;) {
+        std::uint64_t n;
+        Slot* slot;
+        {
+          std::unique_lock lock(mutex_);
+          workReady_.wait(lock,
+                          [&] { return stop_ || next_ >= chunks_ || next_ < written_ + slots_.size(); });
+          if (stop_ || next_ >= chunks_) return;
+          n = next_++;
+          slot = &slots_[n % slots_.size()];
+        }
+        maker.Place(slot->chunk, n);
+        if (!maker.Generate(slot->chunk)) return;
+        if (settings_.unique) {
+          {
+            std::unique_lock lock(mutex_);
+            workReady_.wait(lock, [&] { return stop_ || committed_ == n; });
+            if (stop_) return;
+          }
+          bool committed = maker.Commit(slot->chunk, *settings_.unique);
+          {
+            std::lock_guard lock(mutex_);
+            committed_ = n + 1;
+          }
+          workReady_.notify_all();
+          if (!committed) return;
+        }
+        maker.Format(slot->chunk);
+        {
+          std::lock_guard lock(mutex_);
+          slot->ready = true;
+        }
+        writerReady_.notify_one();
+      }
+    } catch (...) {
+      Stop(std::current_exception());
+    }
+  }
+
+  // Stops every thread for what went wrong on one; the writer hands it on.
+  void Stop(std::exception_ptr failure) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!failure_) failure_ = failure;
+      stop_ = true;
+    }
+    workReady_.notify_all();
+    writerReady_.notify_all();
+  }
+
+  const BatchSettings& settings_;
+  const std::uint32_t chunkSize_;
+  const std::uint64_t chunks_;
+  std::vector<Slot> slots_;
+  const unsigned jobs_;
+
+  std::mutex mutex_;
+  std::condition_variable workReady_;    // a slot came free, a commit turn passed, or stop
+  std::condition_variable writerReady_;  // a chunk is ready, or stop
+  std::atomic<bool> stop_{false};        // set under mutex_; read without it while drawing
+  std::exception_ptr failure_;           // what stopped a thread
+  std::uint64_t next_ = 0;               // the next chunk to take
+  std::uint64_t written_ = 0;            // chunks written
+  std::uint64_t committed_ = 0;          // chunks past --unique's check
+};
+
+}  // namespace
+
+std::uint64_t MaxNicknameBytes(HeadKind head, const nickname::GenerationOptions& generation) {
+  std::uint64_t headBytes = 0;
+  switch (head) {
+    case HeadKind::None:
+      break;
+    case HeadKind::SingleSurname:
+      headBytes = 2;
+      break;
+    case HeadKind::CompoundSurname:
+    case HeadKind::CommonCompoundSurname: {
+      static const std::uint64_t longest = [] {
+        std::size_t bytes = 0;
+        for (auto table : {nickname::CompoundSurnameText, nickname::CommonCompoundSurnameText}) {
+          for (const auto& entry : nickname::SplitText(table, " ")) bytes = std::max(bytes, entry.size());
+        }
+        return bytes;
+      }();
+      headBytes = longest;
+      break;
+    }
+    case HeadKind::Prefix:
+      headBytes = generation.PrefixText.size();
+      break;
+  }
+  // RandomInRange gives at most 32767 above the lower bound.
+  std::int64_t lo = std::max<std::int32_t>(0, std::min(generation.LengthBound1, generation.LengthBound2));
+  std::int64_t hi = std::max<std::int32_t>(0, std::max(generation.LengthBound1, generation.LengthBound2));
+  hi = std::min<std::int64_t>(hi, lo + 32767);
+  return headBytes + 2 * static_cast<std::uint64_t>(hi) + generation.SuffixText.size();
+}
+
+std::uint32_t ChunkSize(HeadKind head, const nickname::GenerationOptions& generation) {
+  std::uint64_t bytes = std::max<std::uint64_t>(1, MaxNicknameBytes(head, generation));
+  return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(kChunkBytes / bytes, 1, kChunkNicknames));
+}
+
+BatchResult MakeBatch(const BatchSettings& settings, std::FILE* out, Progress& progress) {
+  try {
+    std::uint32_t chunkSize = ChunkSize(settings.head, *settings.generation);
+    std::uint64_t chunks = ChunkCount(settings.count, chunkSize);
+    unsigned jobs = static_cast<unsigned>(std::min<std::uint64_t>(settings.jobs, chunks));
+    // Nicknames longer than a chunk's plan would multiply their memory by the threads: those
+    // are made one at a time, which gives the same bytes.
+    bool huge = MaxNicknameBytes(settings.head, *settings.generation) > kChunkBytes;
+    if (jobs > 1 && !huge) {
+      Pipeline pipeline(settings, chunkSize, jobs);
+      if (auto result = pipeline.Run(out, progress)) return *result;
+    }
+    return MakeSerially(settings, chunkSize, out, progress);
+  } catch (const std::bad_alloc&) {
+    return {BatchResult::Status::OutOfMemory, 0};
+  } catch (const std::length_error&) {
+    return {BatchResult::Status::OutOfMemory, 0};
+  }
+}
+
+}  // namespace nickgen

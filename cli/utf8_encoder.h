@@ -1,0 +1,113 @@
+// GBK to UTF-8, one character at a time through a table made once for the run: every code of
+// the 43 x 43 block that random bodies come from, and every code of the texts that can begin
+// or end a nickname, converted in one pass. It is only read afterwards, so every thread can
+// share it; a code it lacks is converted on the spot.
+#pragma once
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codec.h"
+
+namespace nickgen {
+
+class Utf8Encoder {
+ public:
+  explicit Utf8Encoder(std::initializer_list<std::string_view> texts = {}) {
+    std::vector<unsigned> codes;
+    for (unsigned lead = kBlockFirst; lead <= kBlockLast; ++lead) {
+      for (unsigned trail = kBlockFirst; trail <= kBlockLast; ++trail) codes.push_back(lead << 8 | trail);
+    }
+    for (std::string_view text : texts) {
+      for (std::size_t i = 0; i + 1 < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+          ++i;
+          continue;
+        }
+        auto trail = static_cast<unsigned char>(text[i + 1]);
+        if (trail >= 0x40) codes.push_back(lead << 8 | trail);  // no GBK trail byte is lower
+        i += 2;
+      }
+    }
+    // Each code followed by a line feed: a code that does not convert becomes one "?", so the
+    // pieces between line feeds stay in step with the codes.
+    std::string gbk;
+    for (unsigned code : codes) {
+      gbk.push_back(static_cast<char>(code >> 8));
+      gbk.push_back(static_cast<char>(code & 0xFF));
+      gbk.push_back('\n');
+    }
+    std::string utf8 = GbkToUtf8(gbk);
+    std::size_t start = 0;
+    for (unsigned code : codes) {
+      std::size_t end = utf8.find('\n', start);
+      if (end == std::string::npos) break;
+      Set(entries_[code], std::string_view(utf8).substr(start, end - start));
+      start = end + 1;
+    }
+    // The body characters again, close together: nearly every character looked up is one.
+    for (unsigned lead = kBlockFirst; lead <= kBlockLast; ++lead) {
+      for (unsigned trail = kBlockFirst; trail <= kBlockLast; ++trail) {
+        block_[(lead - kBlockFirst) * kBlockSize + (trail - kBlockFirst)] = entries_[lead << 8 | trail];
+      }
+    }
+  }
+
+  // The most bytes Encode writes for gbk bytes of GBK.
+  static std::size_t MaxSize(std::size_t gbk) { return 3 * gbk / 2 + 4; }
+
+  // Writes the UTF-8 form of gbk at next, which has room for MaxSize(gbk.size()) bytes;
+  // returns the end of what it wrote.
+  char* Encode(std::string_view gbk, char* next) const {
+    for (std::size_t i = 0; i < gbk.size();) {
+      unsigned char lead = static_cast<unsigned char>(gbk[i]);
+      if (lead < 0x80) {
+        *next++ = static_cast<char>(lead);
+        ++i;
+        continue;
+      }
+      if (i + 1 >= gbk.size()) {
+        *next++ = '?';
+        break;
+      }
+      unsigned trail = static_cast<unsigned char>(gbk[i + 1]);
+      const Entry* entry = lead - kBlockFirst < kBlockSize && trail - kBlockFirst < kBlockSize
+                               ? &block_[(lead - kBlockFirst) * kBlockSize + (trail - kBlockFirst)]
+                               : &entries_[lead << 8 | trail];
+      Entry converted;
+      if (entry->length == 0) {
+        Set(converted, GbkToUtf8(gbk.substr(i, 2)));
+        entry = &converted;
+      }
+      std::memcpy(next, entry->bytes, sizeof entry->bytes);
+      next += entry->length;
+      i += 2;
+    }
+    return next;
+  }
+
+ private:
+  static constexpr unsigned kBlockFirst = 0xB0, kBlockLast = 0xDA;
+  static constexpr unsigned kBlockSize = kBlockLast - kBlockFirst + 1;
+
+  struct Entry {
+    char bytes[3] = {};
+    unsigned char length = 0;
+  };
+
+  static void Set(Entry& entry, std::string_view utf8) {
+    // GBK holds only characters of the Basic Multilingual Plane: three bytes at most.
+    if (utf8.empty() || utf8.size() > sizeof entry.bytes) utf8 = "?";
+    entry.length = static_cast<unsigned char>(utf8.size());
+    std::memcpy(entry.bytes, utf8.data(), utf8.size());
+  }
+
+  std::vector<Entry> entries_ = std::vector<Entry>(1 << 16);
+  Entry block_[kBlockSize * kBlockSize];
+};
+
+}  // namespace nickgen

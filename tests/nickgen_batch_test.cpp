@@ -1,0 +1,608 @@
+// nickgen's batches: chunks made on several threads give the bytes of one thread, --unique,
+// the progress display, write errors, and -o onto what is not a plain file. Compiled with GBK
+// literals; nickgen's UTF-8 arguments are spelled with u8"".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "batch.h"
+#include "generation.h"
+#include "nickgen.h"
+#include "space.h"
+#include "surname_tables.h"
+#include "text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+std::string ReadAll(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+
+Result RunTool(const std::vector<std::string>& args) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  int code = nickgen::RunNickgen(args, out, err);
+  return {code, ReadAll(out), ReadAll(err)};
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
+  }
+  return lines;
+}
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& extra) {
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
+class NickgenBatch : public ::testing::Test {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("nickgen-batch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  std::string Path(const char* name) { return (dir / name).string(); }
+  std::size_t Entries() { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {})); }
+};
+
+nickname::GenerationOptions Generation(std::int32_t bound1, std::int32_t bound2, std::string prefix = {},
+                                       std::string suffix = {}) {
+  nickname::GenerationOptions options;
+  options.LengthBound1 = bound1;
+  options.LengthBound2 = bound2;
+  options.PrefixText = std::move(prefix);
+  options.SuffixText = std::move(suffix);
+  return options;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The parallel path against the serial one.
+
+TEST(NickgenChunks, ChunkSizeFollowsTheLongestNickname) {
+  using nickname::HeadKind;
+  EXPECT_EQ(nickgen::ChunkSize(HeadKind::SingleSurname, Generation(2, 3)), nickgen::kChunkNicknames);
+  EXPECT_GE(nickgen::kChunkNicknames, 10000u) << "tens of thousands";
+  EXPECT_EQ(nickgen::MaxNicknameBytes(HeadKind::CompoundSurname, Generation(3, 2)), 12u + 6u);
+  EXPECT_EQ(nickgen::MaxNicknameBytes(HeadKind::Prefix, Generation(0, 40000, "ab", "xyz")),
+            2u + 2u * 32767 + 3u);
+  EXPECT_EQ(nickgen::ChunkSize(HeadKind::None, Generation(0, 32767)), (1u << 20) / 65534u);
+  EXPECT_EQ(nickgen::ChunkSize(HeadKind::None, Generation(2147483647, 2147483647)), 1u);
+}
+
+TEST_F(NickgenBatch, ThreadsGiveTheBytesOfOneThreadForEveryHeadCountAndFormat) {
+  const std::uint32_t k = nickgen::kChunkNicknames;
+  ASSERT_EQ(nickgen::ChunkSize(nickname::HeadKind::CompoundSurname, Generation(0, 3)), k);
+  const std::vector<std::vector<std::string>> heads = {
+      {"-H", "none"},   {"-H", "single"},   {"-H", "compound"},
+      {"-H", "common"}, {"-p", U8(u8"小")}, {"-H", "single", "-s", U8(u8"君")}};
+  const std::uint64_t counts[] = {0, 1, k - 1, k + 1, 2 * k + 7};
+  for (std::size_t h = 0; h < heads.size(); ++h) {
+    for (std::uint64_t count : counts) {
+      std::vector<std::string> base =
+          With({"--seed", "2024", "-l", "0-3", "-n", std::to_string(count)}, heads[h]);
+      // Every format for two of the heads, plain lines for the rest.
+      std::vector<std::vector<std::string>> formats = {{}};
+      if (h == 1 || h == 2)
+        formats.insert(formats.end(), {{"--numbered"}, {"-e", "gbk"}, {"-o", Path("x.txt")}});
+      for (const auto& format : formats) {
+        std::string serial;
+        for (const char* jobs : {"1", "2", "7"}) {
+          Result r = RunTool(With(With(base, format), {"-j", jobs}));
+          ASSERT_EQ(r.code, 0) << r.err;
+          std::string bytes = format.empty() || format[0] != "-o" ? r.out : ReadFile(Path("x.txt"));
+          std::string shown = ::testing::PrintToString(With(base, format)) + " -j " + jobs;
+          if (std::string(jobs) == "1") {
+            serial = bytes;
+            if (format.empty()) EXPECT_EQ(Lines(bytes).size(), count) << shown;
+          } else {
+            EXPECT_TRUE(bytes == serial) << shown;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(Entries(), 1u) << "no temporary file is left";
+}
+
+TEST_F(NickgenBatch, ChunksDrawDifferentNicknames) {
+  // A seeded chunk starts from its own number: no chunk repeats the one before it.
+  std::string k = std::to_string(nickgen::kChunkNicknames);
+  auto lines = Lines(RunTool({"--seed", "5", "-n", std::to_string(3 * nickgen::kChunkNicknames), "-l", "4",
+                              "-e", "gbk", "-H", "compound", "-j", "2"})
+                         .out);
+  ASSERT_EQ(lines.size(), 3u * nickgen::kChunkNicknames);
+  std::set<std::string> distinct(lines.begin(), lines.end());
+  EXPECT_GT(distinct.size(), lines.size() - 10);
+  EXPECT_NE(lines[0], lines[nickgen::kChunkNicknames]);
+}
+
+TEST_F(NickgenBatch, TheFirstChunkIsWhatTheSerialReleaseMade) {
+  // nickgen 1.0.0 with --seed 42 -n 3 printed these (its tests pinned the engine's replay).
+  Result r = RunTool({"--seed", "42", "-n", "3", "-e", "gbk"});
+  ASSERT_EQ(r.code, 0);
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"耸话残", "瞬糯", "步澈沸"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Without a seed: the statistics of the window's source, on every thread.
+
+TEST_F(NickgenBatch, ParallelBatchKeepsTheStatisticsOfTheCounter) {
+  constexpr int kDraws = 200000;
+  Result r = RunTool({"-n", std::to_string(kDraws), "-l", "1", "-e", "gbk", "-j", "2"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kDraws));
+  std::array<std::array<double, 43>, 43> observed{};
+  for (const auto& c : lines) {
+    ASSERT_EQ(c.size(), 2u);
+    observed[static_cast<unsigned char>(c[0]) - 0xB0][static_cast<unsigned char>(c[1]) - 0xB0] += 1;
+  }
+  std::array<double, 43> leads{}, trails{};
+  int codes = 0;
+  for (int a = 0; a < 43; ++a) {
+    for (int b = 0; b < 43; ++b) {
+      leads[a] += observed[a][b];
+      trails[b] += observed[a][b];
+      codes += observed[a][b] > 0;
+    }
+  }
+  EXPECT_EQ(codes, 1849);
+  double chiSquare = 0;
+  for (int a = 0; a < 43; ++a) {
+    for (int b = 0; b < 43; ++b) {
+      double expected = leads[a] * trails[b] / kDraws;
+      chiSquare += (observed[a][b] - expected) * (observed[a][b] - expected) / expected;
+    }
+  }
+  double df = 42.0 * 42.0;
+  double critical = df * std::pow(1 - 2 / (9 * df) + 3.0902 * std::sqrt(2 / (9 * df)), 3);
+  EXPECT_LT(chiSquare, critical);
+}
+
+std::size_t Repeats(const std::string& out) {
+  auto lines = Lines(out);
+  std::unordered_set<std::string> seen(lines.begin(), lines.end());
+  return lines.size() - seen.size();
+}
+
+TEST_F(NickgenBatch, ThreadsDoNotDrawTheSameStream) {
+  // Two characters: 3.4 million bodies, so 200,000 draws repeat a few thousand times by chance.
+  // Two threads on one stream would repeat about half of them.
+  std::vector<std::string> args = {"-n", "200000", "-l", "2", "-e", "gbk"};
+  std::size_t serial = Repeats(RunTool(With(args, {"-j", "1"})).out);
+  std::size_t parallel = Repeats(RunTool(With(args, {"-j", "2"})).out);
+  EXPECT_GT(serial, 3000u);
+  EXPECT_LT(serial, 9000u);
+  EXPECT_LT(parallel, serial + serial / 5) << "serial " << serial;
+}
+
+// ---------------------------------------------------------------------------------------------
+// --unique.
+
+TEST(NickgenSpace, CountsEachDistinctNicknameOnce) {
+  using nickname::HeadKind;
+  constexpr std::uint64_t b = 1849;
+  EXPECT_EQ(nickgen::DistinctNicknames(HeadKind::None, "", 1, 1), b);
+  EXPECT_EQ(nickgen::DistinctNicknames(HeadKind::None, "", 3, 0), 1 + b + b * b + b * b * b);
+  EXPECT_EQ(nickgen::DistinctNicknames(HeadKind::Prefix, "小", 0, 0), 1u);
+  // 407 characters, three of them twice.
+  EXPECT_EQ(nickgen::DistinctNicknames(HeadKind::SingleSurname, "", 2, 3), 404 * (b * b + b * b * b));
+  EXPECT_EQ(nickgen::DistinctNicknames(HeadKind::CommonCompoundSurname, "", 1, 1), 84 * b);
+  // Only the lowest 32768 lengths can be drawn; huge counts saturate.
+  EXPECT_EQ(nickgen::DistinctNicknames(HeadKind::None, "", 0, 2147483647), UINT64_MAX);
+  EXPECT_EQ(nickgen::DistinctNicknames(std::vector<std::string>{""}, 0, 6), UINT64_MAX);
+  EXPECT_LT(nickgen::DistinctNicknames(std::vector<std::string>{""}, 0, 5), UINT64_MAX);
+
+  // A head that is a shorter head plus body characters adds only what the shorter one cannot
+  // spell: with 甲 + 啊 (B0A1, not a body character) nothing is shared; with 甲 + 鞍 (B0B0) the
+  // lengths up to the upper bound minus one are.
+  EXPECT_EQ(nickgen::DistinctNicknames(std::vector<std::string>{"甲", "甲啊"}, 0, 1), 2 * (1 + b));
+  EXPECT_EQ(nickgen::DistinctNicknames(std::vector<std::string>{"甲", "甲鞍"}, 0, 1), (1 + b) + b);
+  EXPECT_EQ(nickgen::DistinctNicknames(std::vector<std::string>{"甲", "甲鞍", "甲鞍鞍", "甲"}, 0, 2),
+            (1 + b + b * b) + b * b + b * b);
+}
+
+// Every nickname that heads and bodies of lo..hi characters spell, counted by enumeration.
+std::uint64_t Enumerate(const std::vector<std::string>& heads, int lo, int hi) {
+  std::unordered_set<std::string> all;
+  std::string body;
+  for (int length = lo; length <= hi; ++length) {
+    std::uint64_t n = 1;
+    for (int i = 0; i < length; ++i) n *= 1849;
+    for (std::uint64_t code = 0; code < n; ++code) {
+      body.clear();
+      for (std::uint64_t c = code, i = 0; i < static_cast<std::uint64_t>(length); ++i, c /= 1849) {
+        body.push_back(static_cast<char>(0xB0 + c % 1849 / 43));
+        body.push_back(static_cast<char>(0xB0 + c % 1849 % 43));
+      }
+      for (const auto& head : heads) all.insert(head + body);
+    }
+  }
+  return all.size();
+}
+
+TEST(NickgenSpace, MatchesAnEnumerationOfTheRealTables) {
+  auto compound = nickname::SplitText(nickname::CompoundSurnameText, " ");
+  EXPECT_EQ(nickgen::DistinctNicknames(nickname::HeadKind::CompoundSurname, "", 0, 1),
+            Enumerate(compound, 0, 1));
+  EXPECT_EQ(nickgen::DistinctNicknames(nickname::HeadKind::CompoundSurname, "", 0, 0), 432u) << "乐羊 twice";
+  std::vector<std::string> single;
+  for (std::size_t i = 0; i < nickname::SingleSurnameText.size(); i += 2)
+    single.emplace_back(nickname::SingleSurnameText.substr(i, 2));
+  EXPECT_EQ(nickgen::DistinctNicknames(nickname::HeadKind::SingleSurname, "", 1, 1), Enumerate(single, 1, 1));
+  std::vector<std::string> synthetic = {"甲", "甲鞍", "甲鞍鞍", "乙鞍", "乙", "丙啊"};
+  EXPECT_EQ(nickgen::DistinctNicknames(synthetic, 0, 1), Enumerate(synthetic, 0, 1));
+}
+
+TEST_F(NickgenBatch, UniqueBatchHasNoRepeat) {
+  Result r = RunTool({"-n", "200000", "-H", "single", "-l", "1", "--unique", "-e", "gbk"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 200000u);
+  EXPECT_EQ(std::unordered_set<std::string>(lines.begin(), lines.end()).size(), lines.size());
+}
+
+TEST_F(NickgenBatch, UniqueIsTheSameOnEveryThreadCountAndOutput) {
+  std::vector<std::string> args = {"--seed", "11", "-n", "100000", "-H", "none", "-l", "1-2", "--unique"};
+  Result serial = RunTool(With(args, {"-j", "1", "-e", "gbk"}));
+  ASSERT_EQ(serial.code, 0) << serial.err;
+  auto lines = Lines(serial.out);
+  EXPECT_EQ(std::unordered_set<std::string>(lines.begin(), lines.end()).size(), 100000u);
+  EXPECT_EQ(RunTool(With(args, {"-j", "2", "-e", "gbk"})).out, serial.out);
+  EXPECT_EQ(RunTool(With(args, {"-j", "7", "-e", "gbk"})).out, serial.out);
+  ASSERT_EQ(RunTool(With(args, {"-j", "3", "-o", Path("u.txt")})).code, 0);
+  std::string expected;
+  for (const auto& line : lines) expected += (expected.empty() ? "" : "\r\n") + line;
+  EXPECT_EQ(ReadFile(Path("u.txt")), expected);
+  // Without it, the same seed repeats some: the check did replace nicknames.
+  auto plain = Lines(RunTool({"--seed", "11", "-n", "100000", "-H", "none", "-l", "1-2", "-e", "gbk"}).out);
+  EXPECT_LT(std::unordered_set<std::string>(plain.begin(), plain.end()).size(), 100000u);
+  EXPECT_EQ(plain[0], lines[0]);
+}
+
+TEST_F(NickgenBatch, UniqueFillsNinetyPercentAndAllOfASmallSpace) {
+  for (const char* count : {"1664", "1849"}) {
+    for (const char* jobs : {"1", "2"}) {
+      Result r = RunTool({"-n", count, "-l", "1", "--unique", "-e", "gbk", "-j", jobs});
+      ASSERT_EQ(r.code, 0) << r.err;
+      auto lines = Lines(r.out);
+      EXPECT_EQ(lines.size(), std::stoul(count));
+      EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size());
+    }
+  }
+  // 90% of the 1849 x 404 single-surname nicknames of one character, with threads.
+  Result r = RunTool({"-n", "672300", "-H", "single", "-l", "1", "--unique", "-e", "gbk", "--seed", "3"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto lines = Lines(r.out);
+  EXPECT_EQ(std::unordered_set<std::string>(lines.begin(), lines.end()).size(), 672300u);
+}
+
+TEST_F(NickgenBatch, UniqueRefusesWhatTheOptionsCannotGive) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string count;
+  };
+  const Case cases[] = {
+      {{"-n", "1850", "-H", "none", "-l", "1"}, "1849"},
+      {{"-n", "2", "-p", U8(u8"小"), "-l", "0"}, "1"},
+      {{"-n", "85", "-H", "common", "-l", "0"}, "84"},
+      {{"-n", "433", "-H", "compound", "-l", "0"}, "432"},
+      {{"-n", std::to_string(404 * 1849 + 1), "-H", "single", "-l", "1"}, "746996"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& extra : std::vector<std::vector<std::string>>{{}, {"-o", Path("never.txt")}}) {
+      Result r = RunTool(With(With(c.args, extra), {"--unique"}));
+      std::string shown = ::testing::PrintToString(c.args);
+      EXPECT_EQ(r.code, 2) << shown;
+      EXPECT_EQ(r.out, "") << shown;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_NE(r.err.find(" only " + c.count + " distinct nickname"), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(Path("never.txt")));
+  EXPECT_EQ(Entries(), 0u);
+  // Exactly as many as exist is fine.
+  EXPECT_EQ(Lines(RunTool({"-n", "84", "-H", "common", "-l", "0", "-s", "x", "--unique"}).out).size(), 84u);
+  EXPECT_EQ(RunTool({"-n", "1", "-p", U8(u8"小"), "-l", "0", "--unique"}).out, U8(u8"小") + "\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options.
+
+TEST_F(NickgenBatch, NewOptionsAreCheckedAndDocumented) {
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{{"-j", "0"},
+                                                                             {"-j", "x"},
+                                                                             {"--jobs=1025"},
+                                                                             {"--jobs"},
+                                                                             {"--unique=1"},
+                                                                             {"--quiet=yes"},
+                                                                             {"-j", "-1"}}) {
+    Result r = RunTool(args);
+    EXPECT_EQ(r.code, 2) << ::testing::PrintToString(args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(RunTool({"-j1", "-n", "2", "--quiet"}).code, 0);
+  EXPECT_EQ(Lines(RunTool({"--jobs=1024", "-n", "3"}).out).size(), 3u);
+  std::string help = RunTool({"--help"}).out;
+  for (const char* word : {"--jobs", "--unique", "--quiet", "differs from what nickgen 1.0.0 made"})
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Write errors and targets that are not plain files. POSIX: FIFOs, device nodes, links.
+
+#ifndef _WIN32
+
+int CountThreads() { return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/task"), {})); }
+
+TEST_F(NickgenBatch, AReaderThatGoesAwayStopsEveryThreadPromptly) {
+  struct sigaction ignore {
+  }, old{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &old);
+  int threadsBefore = CountThreads();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::FILE* out = fdopen(fds[1], "wb");
+  std::FILE* err = std::tmpfile();
+  std::thread reader([fd = fds[0]] {
+    char line[64];
+    std::size_t got = 0;
+    while (got < sizeof line) {
+      ssize_t n = read(fd, line + got, sizeof line - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+      if (std::memchr(line, '\n', got)) break;
+    }
+    close(fd);  // like head -n 1
+  });
+  auto start = std::chrono::steady_clock::now();
+  int code = nickgen::RunNickgen({"-n", "100000000", "-j", "2"}, out, err);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  reader.join();
+  std::fclose(out);
+  std::string message = ReadAll(err);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(message, std::string("nickgen: cannot write to standard output: ") + std::strerror(EPIPE) + "\n");
+  EXPECT_LT(seconds, 5.0);
+  EXPECT_EQ(CountThreads(), threadsBefore) << "no thread is left";
+  sigaction(SIGPIPE, &old, nullptr);
+}
+
+TEST_F(NickgenBatch, TheProgramEndsPromptlyWhenHeadHasItsLine) {
+  // The real program, as a user runs it: SIGPIPE must not be needed to end it.
+  std::string status = Path("status");
+  std::string command = "( '" + std::string(NICKGEN_PATH) + "' -n 100000000 -j 2; echo $? > '" + status +
+                        "' ) 2>'" + Path("err") + "' | head -n 1 > '" + Path("line") + "'";
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 5.0);
+  EXPECT_EQ(ReadFile(status), "1\n");
+  EXPECT_EQ(Lines(ReadFile(Path("line"))).size(), 1u);
+  EXPECT_EQ(Lines(ReadFile(Path("err"))).size(), 1u);
+}
+
+// Runs nickgen in a child whose files may grow to limit bytes, like a disk that fills up.
+void RunWithFileSizeLimit(std::vector<std::string> args, rlim_t limit) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit bounds{limit, limit};
+  if (setrlimit(RLIMIT_FSIZE, &bounds) != 0) std::_Exit(3);
+  std::FILE* err = std::tmpfile();
+  int code = nickgen::RunNickgen(args, stdout, err);
+  std::string message = ReadAll(err);
+  if (message.find("cannot write") == std::string::npos) std::_Exit(4);
+  std::_Exit(code);
+}
+
+TEST_F(NickgenBatch, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::ofstream(Path("old.txt")) << "the old list";
+  for (const char* jobs : {"1", "2"}) {
+    EXPECT_EXIT(RunWithFileSizeLimit({"-n", "1000000", "-j", jobs, "-o", Path("old.txt")}, 100000),
+                ::testing::ExitedWithCode(1), "")
+        << jobs;
+  }
+  EXPECT_EQ(ReadFile(Path("old.txt")), "the old list");
+  EXPECT_EQ(Entries(), 1u) << "no temporary file is left";
+}
+
+TEST_F(NickgenBatch, ReadOnlyTargetIsLeftAlone) {
+  std::ofstream(Path("ro.txt")) << "keep";
+  fs::permissions(Path("ro.txt"), fs::perms::owner_read);
+  Result r = RunTool({"-n", "100000", "-j", "2", "-o", Path("ro.txt")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(ReadFile(Path("ro.txt")), "keep");
+  EXPECT_EQ(Entries(), 1u);
+  fs::permissions(Path("ro.txt"), fs::perms::owner_all);
+}
+
+// A scratch character device with the numbers of /dev/null or /dev/full; never the real ones.
+bool MakeDevice(const std::string& path, const char* like) {
+  struct stat real {};
+  if (stat(like, &real) != 0 || !S_ISCHR(real.st_mode)) return false;
+  return mknod(path.c_str(), S_IFCHR | 0666, real.st_rdev) == 0;
+}
+
+TEST_F(NickgenBatch, OutputOntoADeviceWritesIntoIt) {
+  if (!MakeDevice(Path("null"), "/dev/null") || !MakeDevice(Path("full"), "/dev/full")) {
+    GTEST_SKIP() << "mknod refused here (" << std::strerror(errno) << "): not root, or no device nodes";
+  }
+  Result r = RunTool({"-n", "100000", "-j", "2", "-o", Path("null")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(fs::is_character_file(Path("null"))) << "the node stays a device";
+
+  for (const char* count : {"3", "100000"}) {
+    Result full = RunTool({"-n", count, "-j", "2", "-o", Path("full")});
+    EXPECT_EQ(full.code, 1);
+    EXPECT_EQ(full.err, "nickgen: cannot write '" + Path("full") + "': " + std::strerror(ENOSPC) + "\n");
+    EXPECT_TRUE(fs::is_character_file(Path("full")));
+  }
+  EXPECT_EQ(Entries(), 2u) << "no temporary file beside a device";
+}
+
+TEST_F(NickgenBatch, OutputOntoAFifoGoesToItsReader) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::FILE* in = std::fopen(Path("pipe").c_str(), "rb");
+    if (in) received = ReadAll(in);
+  });
+  std::vector<std::string> args = {"--seed", "8", "-n", "70000", "-H", "single", "-j", "2"};
+  Result r = RunTool(With(args, {"-o", Path("pipe")}));
+  reader.join();
+  EXPECT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(RunTool(With(args, {"-o", Path("plain.txt")})).code, 0);
+  EXPECT_TRUE(received == ReadFile(Path("plain.txt")));
+  EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+  EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(NickgenBatch, OutputThroughALinkReplacesTheFileItPointsTo) {
+  fs::create_directories(dir / "real");
+  std::ofstream(Path("real/list.txt")) << "the old list";
+  fs::create_symlink("real/list.txt", dir / "link.txt");
+  fs::create_symlink("link.txt", dir / "chain.txt");
+  Result r = RunTool({"--seed", "1", "-n", "5", "-o", Path("chain.txt")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_TRUE(fs::is_symlink(dir / "chain.txt"));
+  EXPECT_EQ(fs::read_symlink(dir / "link.txt"), "real/list.txt");
+  std::string written = ReadFile(Path("real/list.txt"));
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 4);
+  EXPECT_EQ(Entries(), 3u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), {}), 1)
+      << "the temporary file went beside the target";
+}
+
+TEST_F(NickgenBatch, OutputThroughADanglingLinkMakesTheFileItNames) {
+  fs::create_symlink("made.txt", dir / "dangling.txt");
+  Result r = RunTool({"-n", "5", "-o", Path("dangling.txt")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling.txt"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "made.txt"));
+  EXPECT_EQ(ReadFile(Path("dangling.txt")), ReadFile(Path("made.txt")));
+  EXPECT_EQ(Entries(), 2u);
+
+  fs::create_symlink("nowhere/lost.txt", dir / "lost.txt");
+  Result lost = RunTool({"-n", "5", "-o", Path("lost.txt")});
+  EXPECT_EQ(lost.code, 1);
+  EXPECT_EQ(lost.err, "nickgen: cannot write '" + Path("lost.txt") + "': " + std::strerror(ENOENT) + "\n");
+  EXPECT_TRUE(fs::is_symlink(dir / "lost.txt"));
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  EXPECT_EQ(Entries(), 3u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The progress display, on a pseudo-terminal.
+
+struct Terminal {
+  int master = -1;
+  std::FILE* slave = nullptr;
+  Terminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    int fd = open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (fd >= 0) slave = fdopen(fd, "w");
+  }
+  ~Terminal() {
+    if (slave) std::fclose(slave);
+    if (master >= 0) close(master);
+  }
+  std::string Read() {
+    std::string text;
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+  }
+};
+
+TEST_F(NickgenBatch, ProgressIsDrawnOnATerminalAndClearedAtTheEnd) {
+  Terminal terminal;
+  if (!terminal.slave) GTEST_SKIP() << "no pseudo-terminal here";
+  std::FILE* out = std::fopen("/dev/null", "wb");
+  nickgen::ProgressTiming quick{0, 1};
+  // Slow enough for a few redraws: a suffix makes every nickname long.
+  std::vector<std::string> args = {"-n", "300000", "-j", "2", "-s", std::string(200, 'x')};
+  ASSERT_EQ(nickgen::RunNickgen(args, out, terminal.slave, nullptr, quick), 0);
+  std::string shown = terminal.Read();
+  EXPECT_NE(shown.find("\rnickgen: "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" of 300,000 nicknames ("), std::string::npos) << shown;
+  EXPECT_NE(shown.find("/s, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\n'), std::string::npos) << "redrawn in place";
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown.back(), '\r') << "cleared at the end";
+  std::size_t last = shown.rfind('\r', shown.size() - 2);
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_EQ(shown.find_first_not_of(' ', last + 1), shown.size() - 1) << "the last draw is blank";
+
+  // --quiet, a short batch, and the default one-second delay show nothing.
+  ASSERT_EQ(nickgen::RunNickgen(With(args, {"--quiet"}), out, terminal.slave, nullptr, quick), 0);
+  ASSERT_EQ(nickgen::RunNickgen({"-n", "10"}, out, terminal.slave, nullptr, {1000, 1}), 0);
+  EXPECT_EQ(terminal.Read(), "");
+  std::fclose(out);
+}
+
+#endif  // _WIN32
+
+}  // namespace
