@@ -1,6 +1,8 @@
 // Runs of 100,000 and 1,000,000 nicknames in the real window (under Wine here): how long
 // until the list shows every row, the peak memory, and how long the window takes to answer a
-// message from another thread while the run goes on.
+// message from another thread while the run goes on. bench/window_bench.sh adds the answers to
+// real input.
+// Usage: window_bench.exe [COUNT[:A-B]...]   (lengths 2-3 unless given)
 #include <windows.h>
 
 #include <commctrl.h>
@@ -27,12 +29,12 @@ void Serve(shell::MainWindow& window) {
   }
 }
 
-void Run(int count) {
+void Run(int count, int shortest, int longest) {
   shell::MainWindow window;
   window.Create(GetModuleHandleW(nullptr), SW_SHOWNORMAL);
   SetWindowTextW(window.Control("编辑框_生成数"), std::to_wstring(count).c_str());
-  SetWindowTextW(window.Control("编辑框_字数1"), L"2");
-  SetWindowTextW(window.Control("编辑框_字数2"), L"3");
+  SetWindowTextW(window.Control("编辑框_字数1"), std::to_wstring(shortest).c_str());
+  SetWindowTextW(window.Control("编辑框_字数2"), std::to_wstring(longest).c_str());
   SendMessageW(window.Control("选择框_随机姓氏"), BM_CLICK, 0, 0);
   Serve(window);
 
@@ -64,9 +66,9 @@ void Run(int count) {
   PROCESS_MEMORY_COUNTERS memory{};
   GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
   std::printf(
-      "%9d nicknames: %6.2f s until the list shows them all; peak memory %6.1f MB; "
+      "%9d nicknames of %d-%d: %6.2f s until the list shows them all; peak memory %6.1f MB; "
       "slowest answer during the run %llu ms\n",
-      count, elapsed / 1000.0, memory.PeakPagefileUsage / 1048576.0, slowest.load());
+      count, shortest, longest, elapsed / 1000.0, memory.PeakPagefileUsage / 1048576.0, slowest.load());
   std::fflush(stdout);
 }
 
@@ -75,10 +77,14 @@ void Run(int count) {
 int main(int argc, char** argv) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  for (int i = 1; i < argc; ++i) Run(std::atoi(argv[i]));
+  for (int i = 1; i < argc; ++i) {
+    int count = 0, shortest = 2, longest = 3;
+    std::sscanf(argv[i], "%d:%d-%d", &count, &shortest, &longest);
+    Run(count, shortest, longest);
+  }
   if (argc < 2) {
-    Run(100000);
-    Run(1000000);
+    Run(100000, 2, 3);
+    Run(1000000, 2, 3);
   }
   return 0;
 }

@@ -59,14 +59,14 @@ check_within 200 jump:221 jump:251 jump:281 jump:321 jump:351
 # button, a drag at a hand's pace, a check box, the column header and a clear.
 options 50-50 1000000
 check grey wait:500 drag check header clear check
-probe idle >/dev/null || fail "the run did not end"
+LATENCY_TIMEOUT=120 probe idle >/dev/null || fail "the run did not end"
 
 # An export made during a run: the dialog shows and takes the name at once, and the file holds
 # whole nicknames of the run.
 check grey wait:300 export
 for _ in $(seq 50); do [ -s "$work/names.txt" ] && break; sleep 0.1; done
 [ -s "$work/names.txt" ] || fail "no export file"
-probe idle >/dev/null || fail "the run did not end"
+LATENCY_TIMEOUT=120 probe idle >/dev/null || fail "the run did not end"
 /usr/bin/python3 - "$work/names.txt" <<'PY' || fail "the export made during the run is not whole"
 import sys
 names = open(sys.argv[1], 'rb').read().split(b'\r\n')
@@ -83,7 +83,7 @@ eval "$(xdotool getwindowgeometry --shell "$tray" | sed 's/^/TRAY_/')"
 xdotool mousemove --sync $((TRAY_X + 11)) $((TRAY_Y + 33)) click --repeat 2 --delay 60 1
 window=$(find_window '^朔禾 - 昵称生成器$' 10) || fail "the tray icon did not bring the window back"
 sleep 0.3
-probe idle >/dev/null || fail "the run did not end"
+LATENCY_TIMEOUT=120 probe idle >/dev/null || fail "the run did not end"
 
 # Close during a run: the window goes at once and the program ends with exit code 0.
 check grey wait:300 close

@@ -173,7 +173,7 @@ def step_export(w):
     print("export-dialog %.1f" % shown)
     time.sleep(0.3)  # the dialog fills its folder view after it shows
     for ch in os.environ.get("LATENCY_EXPORT_NAME", "names.txt"):
-        key({".": "period"}.get(ch, ch))
+        key({".": "period", "-": "minus", "_": "underscore"}.get(ch, ch))
     key("Return")
     return wait_until(lambda: not mapped(dialog)), "the dialog stayed"
 
