@@ -16,6 +16,10 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/mman.h>
+#endif
+
 #include "fingerprint_set.h"
 #include "progress.h"
 #include "random.h"
@@ -29,39 +33,83 @@ namespace {
 
 using nickname::HeadKind;
 
-// Bytes that are written as they are, grown only when a chunk needs more room.
-struct Buffer {
-  std::unique_ptr<char[]> data;
-  std::size_t capacity = 0;
-  std::size_t size = 0;
+// An array of T, grown only when a chunk needs more room, its old contents dropped. A large
+// one comes straight from the system in huge pages where it gives them: a fault per 4 KiB page
+// costs more here than filling the page.
+template <typename T>
+class Block {
+ public:
+  Block() = default;
+  Block(const Block&) = delete;
+  Block& operator=(const Block&) = delete;
+  ~Block() { Release(); }
 
-  char* Prepare(std::size_t room) {
-    if (capacity < room) {
-      data.reset();  // the old bytes are not needed: give their room back first
-      capacity = 0;
-      data.reset(new char[room]);
-      capacity = room;
+  T* Prepare(std::uint64_t count) {
+    if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    std::size_t room = static_cast<std::size_t>(count) * sizeof(T);
+    if (capacity_ < room) {
+      Release();
+      Allocate(room);
     }
     size = 0;
-    return data.get();
+    return data_;
   }
+  T* data() const { return data_; }
+
+  std::size_t size = 0;  // elements in use
+
+ private:
+  void Allocate(std::size_t room) {
+#ifndef _WIN32
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (room >= kHugePage / 8) {
+      std::size_t mapped = room / kHugePage * kHugePage + (room % kHugePage ? kHugePage : 0);
+      if (mapped < room) throw std::bad_alloc();
+      void* memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (memory == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+      madvise(memory, mapped, MADV_HUGEPAGE);
+#endif
+      data_ = static_cast<T*>(memory);
+      capacity_ = mapped;
+      mapped_ = true;
+      return;
+    }
+#endif
+    data_ = new T[room / sizeof(T) + 1];
+    capacity_ = room;
+  }
+
+  void Release() {
+#ifndef _WIN32
+    if (mapped_) munmap(data_, capacity_);
+#endif
+    if (!mapped_) delete[] data_;
+    data_ = nullptr;
+    capacity_ = 0;
+    mapped_ = false;
+  }
+
+  T* data_ = nullptr;
+  std::size_t capacity_ = 0;  // bytes
+  bool mapped_ = false;
 };
 
 struct Chunk {
   std::uint64_t number = 0;
   std::uint64_t first = 0;  // index of its first nickname in the batch
   std::uint32_t count = 0;
-  std::string gbk;                // the nicknames back to back
-  std::vector<std::size_t> ends;  // where each ends in gbk
-  std::vector<std::uint64_t> fingerprints;
-  Buffer bytes;  // what goes out
+  Block<char> gbk;
+  Block<std::size_t> ends;
+  Block<std::uint64_t> fingerprints;
+  Block<char> bytes;  // what goes out
   // Export format: nicknames before the first one that is not empty, and whether there is one.
   std::uint64_t leadingEmpty = 0;
   bool anyNonEmpty = false;
 
   std::string_view Nickname(std::uint32_t i) const {
-    std::size_t start = i == 0 ? 0 : ends[i - 1];
-    return std::string_view(gbk).substr(start, ends[i] - start);
+    std::size_t start = i == 0 ? 0 : ends.data()[i - 1];
+    return std::string_view(gbk.data() + start, ends.data()[i] - start);
   }
 };
 
@@ -81,27 +129,23 @@ class Maker {
         static_cast<std::uint32_t>(std::min<std::uint64_t>(chunkSize_, settings_.count - chunk.first));
   }
 
-  // Draws the chunk's nicknames; false when stopped.
+  // Draws the chunk's nicknames, with their fingerprints; false when stopped.
   bool Generate(Chunk& chunk) {
-    if (settings_.seed) nickname::StartDeterministicChunk(*settings_.seed, chunk.number);
-    nickname::SeedRandomFromClock();
-    if (chunk.gbk.capacity() < planned_) {
-      if (planned_ > chunk.gbk.max_size()) throw std::bad_alloc();
-      chunk.gbk.reserve(static_cast<std::size_t>(planned_));
-    }
-    chunk.gbk.clear();
-    chunk.ends.clear();
-    chunk.ends.reserve(chunkSize_);
-    const nickname::GenerationOptions& generation = *settings_.generation;
+    StartChunk(chunk);
+    char* gbk = chunk.gbk.Prepare(planned_);
+    std::size_t* ends = chunk.ends.Prepare(chunk.count);
+    std::uint64_t* fingerprints = chunk.fingerprints.Prepare(chunk.count);
+    std::size_t size = 0;
     for (std::uint32_t i = 0; i < chunk.count; ++i) {
       if (stop_.load(std::memory_order_relaxed)) return false;
-      nickname::AppendNickname(chunk.gbk, settings_.head, generation);
-      chunk.ends.push_back(chunk.gbk.size());
+      scratch_.clear();
+      nickname::AppendNickname(scratch_, settings_.head, *settings_.generation);
+      std::memcpy(gbk + size, scratch_.data(), scratch_.size());
+      size += scratch_.size();
+      ends[i] = size;
+      fingerprints[i] = Fingerprint(scratch_);
     }
-    if (settings_.unique) {
-      chunk.fingerprints.resize(chunk.count);
-      for (std::uint32_t i = 0; i < chunk.count; ++i) chunk.fingerprints[i] = Fingerprint(chunk.Nickname(i));
-    }
+    chunk.gbk.size = size;
     return true;
   }
 
@@ -112,8 +156,9 @@ class Maker {
     replacements_.clear();
     constexpr std::uint32_t kAhead = 32;
     for (std::uint32_t i = 0; i < chunk.count; ++i) {
-      if (i + kAhead < chunk.count) seen.Prefetch(chunk.fingerprints[i + kAhead]);
-      if (seen.Insert(chunk.fingerprints[i])) continue;
+      const std::uint64_t* fingerprints = chunk.fingerprints.data();
+      if (i + kAhead < chunk.count) seen.Prefetch(fingerprints[i + kAhead]);
+      if (seen.Insert(fingerprints[i])) continue;
       do {
         if (stop_.load(std::memory_order_relaxed)) return false;
         redraw_.clear();
@@ -122,74 +167,110 @@ class Maker {
       replacements_.emplace_back(i, redraw_);
     }
     if (replacements_.empty()) return true;
+    // Each replacement is no longer than the longest nickname: the whole still fits the plan.
     std::string gbk;
-    gbk.reserve(chunk.gbk.size() + chunk.gbk.size() / 4);
+    gbk.reserve(chunk.gbk.size + chunk.gbk.size / 4);
     std::size_t next = 0, start = 0;
+    std::size_t* ends = chunk.ends.data();
     for (std::uint32_t i = 0; i < chunk.count; ++i) {
-      std::size_t end = chunk.ends[i];
+      std::size_t end = ends[i];
       if (next < replacements_.size() && replacements_[next].first == i) {
         gbk += replacements_[next++].second;
       } else {
-        gbk.append(chunk.gbk, start, end - start);
+        gbk.append(chunk.gbk.data() + start, end - start);
       }
       start = end;
-      chunk.ends[i] = gbk.size();
+      ends[i] = gbk.size();
     }
-    chunk.gbk.swap(gbk);
+    std::memcpy(chunk.gbk.data(), gbk.data(), gbk.size());
+    chunk.gbk.size = gbk.size();
     return true;
   }
 
-  // Turns the nicknames into the bytes that go out.
+  // Draws the chunk's nicknames straight into the bytes that go out (without --unique);
+  // false when stopped.
+  bool GenerateFormatted(Chunk& chunk) {
+    StartChunk(chunk);
+    std::uint64_t most = MaxNicknameBytes(settings_.head, *settings_.generation);
+    return Emit(chunk, most * chunk.count, [&](std::uint32_t, std::string_view& nickname) {
+      if (stop_.load(std::memory_order_relaxed)) return false;
+      scratch_.clear();
+      nickname::AppendNickname(scratch_, settings_.head, *settings_.generation);
+      nickname = scratch_;
+      return true;
+    });
+  }
+
+  // Turns the nicknames drawn by Generate into the bytes that go out.
   void Format(Chunk& chunk) {
+    Emit(chunk, chunk.gbk.size, [&](std::uint32_t i, std::string_view& nickname) {
+      nickname = chunk.Nickname(i);
+      return true;
+    });
+  }
+
+ private:
+  void StartChunk(const Chunk& chunk) {
+    if (settings_.seed) nickname::StartDeterministicChunk(*settings_.seed, chunk.number);
+    nickname::SeedRandomFromClock();
+  }
+
+  // Writes the chunk's nicknames, as next(i, nickname) gives them, in the output's format;
+  // gbkBytes is the most bytes they take together. False when next says stop.
+  template <typename Next>
+  bool Emit(Chunk& chunk, std::uint64_t gbkBytes, Next next) {
     const bool numbered = settings_.numbered && !settings_.exportFormat;
-    std::size_t room =
-        encoder_ ? Utf8Encoder::MaxSize(chunk.gbk.size()) + 4 * std::size_t{chunk.count} : chunk.gbk.size();
-    room += std::size_t{chunk.count} * (numbered ? 22 : 2) + 16;
+    const std::uint64_t count = chunk.count;
+    std::uint64_t room =
+        (encoder_ ? 3 * gbkBytes / 2 + 4 * count : gbkBytes) + count * (numbered ? 22 : 2) + 16;
+    if (room > SIZE_MAX / 2) throw std::bad_alloc();
     char* const begin = chunk.bytes.Prepare(room);
-    char* next = begin;
+    char* out = begin;
+    std::string_view nickname;
     if (settings_.exportFormat) {
       // Like ExportText: a separator only once something was written.
       bool written = false;
       chunk.leadingEmpty = 0;
       for (std::uint32_t i = 0; i < chunk.count; ++i) {
-        std::string_view nickname = chunk.Nickname(i);
+        if (!next(i, nickname)) return false;
         if (written) {
-          *next++ = '\r';
-          *next++ = '\n';
+          *out++ = '\r';
+          *out++ = '\n';
         } else if (nickname.empty()) {
           ++chunk.leadingEmpty;
         }
-        std::memcpy(next, nickname.data(), nickname.size());
-        next += nickname.size();
+        std::memcpy(out, nickname.data(), nickname.size());
+        out += nickname.size();
         written = written || !nickname.empty();
       }
       chunk.anyNonEmpty = written;
     } else {
       for (std::uint32_t i = 0; i < chunk.count; ++i) {
-        std::string_view nickname = chunk.Nickname(i);
+        if (!next(i, nickname)) return false;
         if (numbered) {
-          next = std::to_chars(next, next + 21, chunk.first + i + 1).ptr;
-          *next++ = '\t';
+          out = std::to_chars(out, out + 21, chunk.first + i + 1).ptr;
+          *out++ = '\t';
         }
         if (encoder_) {
-          next = encoder_->Encode(nickname, next);
+          out = encoder_->Encode(nickname, out);
         } else {
-          std::memcpy(next, nickname.data(), nickname.size());
-          next += nickname.size();
+          std::memcpy(out, nickname.data(), nickname.size());
+          out += nickname.size();
         }
-        *next++ = '\n';
+        *out++ = '\n';
       }
     }
-    chunk.bytes.size = static_cast<std::size_t>(next - begin);
+    chunk.bytes.size = static_cast<std::size_t>(out - begin);
+    return true;
   }
 
- private:
   const BatchSettings& settings_;
   std::uint32_t chunkSize_;
   const std::atomic<bool>& stop_;
   const Utf8Encoder* encoder_ = nullptr;
   std::uint64_t planned_ = 0;
   std::string redraw_;
+  std::string scratch_;
   std::vector<std::pair<std::uint32_t, std::string>> replacements_;
 };
 
@@ -212,7 +293,7 @@ class Writer {
         separators -= n;
       }
     }
-    if (!Put(chunk.bytes.data.get(), chunk.bytes.size)) return false;
+    if (!Put(chunk.bytes.data(), chunk.bytes.size)) return false;
     written_ = written_ || chunk.anyNonEmpty;
     return true;
   }
@@ -246,9 +327,13 @@ BatchResult MakeSerially(const BatchSettings& settings, std::uint32_t chunkSize,
   std::uint64_t chunks = ChunkCount(settings.count, chunkSize);
   for (std::uint64_t n = 0; n < chunks; ++n) {
     maker.Place(chunk, n);
-    maker.Generate(chunk);
-    if (settings.unique) maker.Commit(chunk, *settings.unique);
-    maker.Format(chunk);
+    if (settings.unique) {
+      maker.Generate(chunk);
+      maker.Commit(chunk, *settings.unique);
+      maker.Format(chunk);
+    } else {
+      maker.GenerateFormatted(chunk);
+    }
     if (!writer.Write(chunk)) return {BatchResult::Status::WriteFailed, writer.error()};
     progress.Advance(chunk.count);
   }
@@ -340,8 +425,10 @@ class Pipeline {
           slot = &slots_[n % slots_.size()];
         }
         maker.Place(slot->chunk, n);
-        if (!maker.Generate(slot->chunk)) return;
-        if (settings_.unique) {
+        if (!settings_.unique) {
+          if (!maker.GenerateFormatted(slot->chunk)) return;
+        } else {
+          if (!maker.Generate(slot->chunk)) return;
           {
             std::unique_lock lock(mutex_);
             workReady_.wait(lock, [&] { return stop_ || committed_ == n; });
@@ -354,8 +441,8 @@ class Pipeline {
           }
           workReady_.notify_all();
           if (!committed) return;
+          maker.Format(slot->chunk);
         }
-        maker.Format(slot->chunk);
         {
           std::lock_guard lock(mutex_);
           slot->ready = true;

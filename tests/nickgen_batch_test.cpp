@@ -173,7 +173,7 @@ TEST_F(NickgenBatch, ChunksDrawDifferentNicknames) {
 }
 
 TEST_F(NickgenBatch, TheFirstChunkIsWhatTheSerialReleaseMade) {
-  // nickgen 1.0.0 with --seed 42 -n 3 printed these (its tests pinned the engine's replay).
+  // What nickgen 1.0.0 printed for --seed 42 -n 3.
   Result r = RunTool({"--seed", "42", "-n", "3", "-e", "gbk"});
   ASSERT_EQ(r.code, 0);
   EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"耸话残", "瞬糯", "步澈沸"}));
@@ -381,7 +381,7 @@ TEST_F(NickgenBatch, NewOptionsAreCheckedAndDocumented) {
   EXPECT_EQ(RunTool({"-j1", "-n", "2", "--quiet"}).code, 0);
   EXPECT_EQ(Lines(RunTool({"--jobs=1024", "-n", "3"}).out).size(), 3u);
   std::string help = RunTool({"--help"}).out;
-  for (const char* word : {"--jobs", "--unique", "--quiet", "differs from what nickgen 1.0.0 made"})
+  for (const char* word : {"--jobs", "--unique", "--quiet", "they differ from nickgen 1.0.0's"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
