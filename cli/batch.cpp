@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -55,6 +56,12 @@ class Block {
     return data_;
   }
   T* data() const { return data_; }
+  void Swap(Block& other) {
+    std::swap(data_, other.data_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(mapped_, other.mapped_);
+    std::swap(size, other.size);
+  }
 
   std::size_t size = 0;  // elements in use
 
@@ -102,10 +109,13 @@ struct Chunk {
   Block<char> gbk;
   Block<std::size_t> ends;
   Block<std::uint64_t> fingerprints;
-  Block<char> bytes;  // what goes out
+  Block<char> bytes;           // what goes out
+  Block<std::size_t> records;  // with --unique, where each nickname's record in bytes ends
+  Block<char> spare;           // bytes being rewritten
   // Export format: nicknames before the first one that is not empty, and whether there is one.
   std::uint64_t leadingEmpty = 0;
   bool anyNonEmpty = false;
+  bool replaced = false;  // --unique drew some nicknames again: the bytes must be redone
 
   std::string_view Nickname(std::uint32_t i) const {
     std::size_t start = i == 0 ? 0 : ends.data()[i - 1];
@@ -129,24 +139,28 @@ class Maker {
         static_cast<std::uint32_t>(std::min<std::uint64_t>(chunkSize_, settings_.count - chunk.first));
   }
 
-  // Draws the chunk's nicknames, with their fingerprints; false when stopped.
+  // Draws the chunk's nicknames, keeping each with its fingerprint for --unique's check, and
+  // writes them out as if none were a repeat; false when stopped.
   bool Generate(Chunk& chunk) {
     StartChunk(chunk);
     char* gbk = chunk.gbk.Prepare(planned_);
     std::size_t* ends = chunk.ends.Prepare(chunk.count);
     std::uint64_t* fingerprints = chunk.fingerprints.Prepare(chunk.count);
     std::size_t size = 0;
-    for (std::uint32_t i = 0; i < chunk.count; ++i) {
+    chunk.replaced = false;
+    bool made = Emit(chunk, planned_, [&](std::uint32_t i, std::string_view& nickname) {
       if (stop_.load(std::memory_order_relaxed)) return false;
       scratch_.clear();
       nickname::AppendNickname(scratch_, settings_.head, *settings_.generation);
       std::memcpy(gbk + size, scratch_.data(), scratch_.size());
+      nickname = std::string_view(gbk + size, scratch_.size());
       size += scratch_.size();
       ends[i] = size;
       fingerprints[i] = Fingerprint(scratch_);
-    }
+      return true;
+    });
     chunk.gbk.size = size;
-    return true;
+    return made;
   }
 
   // In chunk order, one chunk at a time: keeps the first of each nickname in the batch and
@@ -167,6 +181,14 @@ class Maker {
       replacements_.emplace_back(i, redraw_);
     }
     if (replacements_.empty()) return true;
+    bool emptiness = false;  // the export format's separators follow where empty nicknames are
+    for (const auto& [i, nickname] : replacements_)
+      emptiness |= nickname.empty() || chunk.Nickname(i).empty();
+    if (!(settings_.exportFormat && emptiness)) {
+      Patch(chunk);
+      return true;
+    }
+    chunk.replaced = true;
     // Each replacement is no longer than the longest nickname: the whole still fits the plan.
     std::string gbk;
     gbk.reserve(chunk.gbk.size + chunk.gbk.size / 4);
@@ -187,6 +209,31 @@ class Maker {
     return true;
   }
 
+  // Puts each replacement's record where the repeat's was, copying the records between.
+  void Patch(Chunk& chunk) {
+    const std::size_t* records = chunk.records.data();
+    const char* old = chunk.bytes.data();
+    std::uint64_t room = chunk.bytes.size + 16;
+    for (const auto& replacement : replacements_) {
+      std::uint64_t n = replacement.second.size();
+      room += (encoder_ ? 3 * n / 2 + 4 : n) + 22;
+    }
+    char* const begin = chunk.spare.Prepare(room);
+    char* out = begin;
+    std::size_t copied = 0;
+    for (const auto& [i, nickname] : replacements_) {
+      std::size_t start = i == 0 ? 0 : records[i - 1];
+      std::memcpy(out, old + copied, start - copied);
+      out += start - copied;
+      out = Record(out, chunk.first + i + 1, nickname, i > chunk.leadingEmpty);
+      copied = records[i];
+    }
+    std::memcpy(out, old + copied, chunk.bytes.size - copied);
+    out += chunk.bytes.size - copied;
+    chunk.spare.size = static_cast<std::size_t>(out - begin);
+    chunk.bytes.Swap(chunk.spare);
+  }
+
   // Draws the chunk's nicknames straight into the bytes that go out (without --unique);
   // false when stopped.
   bool GenerateFormatted(Chunk& chunk) {
@@ -201,7 +248,7 @@ class Maker {
     });
   }
 
-  // Turns the nicknames drawn by Generate into the bytes that go out.
+  // Writes the chunk's nicknames out again, after Commit replaced some.
   void Format(Chunk& chunk) {
     Emit(chunk, chunk.gbk.size, [&](std::uint32_t i, std::string_view& nickname) {
       nickname = chunk.Nickname(i);
@@ -215,51 +262,55 @@ class Maker {
     nickname::SeedRandomFromClock();
   }
 
+  // One nickname as it goes out: [ID TAB] nickname LF, or in the export format [CR LF]
+  // nickname, the separator when something was written before it.
+  char* Record(char* out, std::uint64_t id, std::string_view nickname, bool separator) const {
+    if (settings_.exportFormat) {
+      if (separator) {
+        *out++ = '\r';
+        *out++ = '\n';
+      }
+      std::memcpy(out, nickname.data(), nickname.size());
+      return out + nickname.size();
+    }
+    if (settings_.numbered) {
+      out = std::to_chars(out, out + 21, id).ptr;
+      *out++ = '\t';
+    }
+    if (encoder_) {
+      out = encoder_->Encode(nickname, out);
+    } else {
+      std::memcpy(out, nickname.data(), nickname.size());
+      out += nickname.size();
+    }
+    *out++ = '\n';
+    return out;
+  }
+
   // Writes the chunk's nicknames, as next(i, nickname) gives them, in the output's format;
   // gbkBytes is the most bytes they take together. False when next says stop.
   template <typename Next>
   bool Emit(Chunk& chunk, std::uint64_t gbkBytes, Next next) {
-    const bool numbered = settings_.numbered && !settings_.exportFormat;
     const std::uint64_t count = chunk.count;
+    const bool numbered = settings_.numbered && !settings_.exportFormat;
     std::uint64_t room =
         (encoder_ ? 3 * gbkBytes / 2 + 4 * count : gbkBytes) + count * (numbered ? 22 : 2) + 16;
-    if (room > SIZE_MAX / 2) throw std::bad_alloc();
     char* const begin = chunk.bytes.Prepare(room);
+    // With --unique, where each record ends, so that a repeat can be replaced in place.
+    std::size_t* records = settings_.unique ? chunk.records.Prepare(count) : nullptr;
     char* out = begin;
     std::string_view nickname;
-    if (settings_.exportFormat) {
-      // Like ExportText: a separator only once something was written.
-      bool written = false;
-      chunk.leadingEmpty = 0;
-      for (std::uint32_t i = 0; i < chunk.count; ++i) {
-        if (!next(i, nickname)) return false;
-        if (written) {
-          *out++ = '\r';
-          *out++ = '\n';
-        } else if (nickname.empty()) {
-          ++chunk.leadingEmpty;
-        }
-        std::memcpy(out, nickname.data(), nickname.size());
-        out += nickname.size();
-        written = written || !nickname.empty();
-      }
-      chunk.anyNonEmpty = written;
-    } else {
-      for (std::uint32_t i = 0; i < chunk.count; ++i) {
-        if (!next(i, nickname)) return false;
-        if (numbered) {
-          out = std::to_chars(out, out + 21, chunk.first + i + 1).ptr;
-          *out++ = '\t';
-        }
-        if (encoder_) {
-          out = encoder_->Encode(nickname, out);
-        } else {
-          std::memcpy(out, nickname.data(), nickname.size());
-          out += nickname.size();
-        }
-        *out++ = '\n';
-      }
+    // Like ExportText: a separator only once something was written.
+    bool written = false;
+    chunk.leadingEmpty = 0;
+    for (std::uint32_t i = 0; i < chunk.count; ++i) {
+      if (!next(i, nickname)) return false;
+      if (!written && nickname.empty()) ++chunk.leadingEmpty;
+      out = Record(out, chunk.first + i + 1, nickname, written);
+      written = written || !nickname.empty();
+      if (records) records[i] = static_cast<std::size_t>(out - begin);
     }
+    chunk.anyNonEmpty = written;
     chunk.bytes.size = static_cast<std::size_t>(out - begin);
     return true;
   }
@@ -330,7 +381,7 @@ BatchResult MakeSerially(const BatchSettings& settings, std::uint32_t chunkSize,
     if (settings.unique) {
       maker.Generate(chunk);
       maker.Commit(chunk, *settings.unique);
-      maker.Format(chunk);
+      if (chunk.replaced) maker.Format(chunk);
     } else {
       maker.GenerateFormatted(chunk);
     }
@@ -441,7 +492,7 @@ class Pipeline {
           }
           workReady_.notify_all();
           if (!committed) return;
-          maker.Format(slot->chunk);
+          if (slot->chunk.replaced) maker.Format(slot->chunk);
         }
         {
           std::lock_guard lock(mutex_);
