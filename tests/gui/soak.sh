@@ -28,7 +28,19 @@ for cycle in $(seq "$cycles"); do
   [ "$status" = 0 ] || fail "exit code $status"
   slowest=$(awk -v a="$slowest" -v b="$(date +%s.%N)" -v c="$closing" 'BEGIN { d = b - c; print (d > a ? d : a) }')
 done
-for _ in $(seq 50); do pgrep -f 'nickname-generator\.exe$' >/dev/null || break; sleep 0.1; done
-if pgrep -af 'nickname-generator\.exe$' >&2; then echo "FAIL: a process is left (above)" >&2; exit 1; fi
+# Left over: a copy of the program in this test's Wine prefix (others may run theirs meanwhile).
+left() {
+  local p
+  for p in $(pgrep -f 'nickname-generator\.exe$'); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$p"
+  done
+  return 0
+}
+for _ in $(seq 50); do [ -z "$(left)" ] && break; sleep 0.1; done
+if [ -n "$(left)" ]; then
+  ps -o pid,args -p "$(left | paste -sd,)" >&2
+  echo "FAIL: a process is left (above)" >&2
+  exit 1
+fi
 awk -v n="$cycles" -v s="$started" -v e="$(date +%s.%N)" -v w="$slowest" \
   'BEGIN { printf "soak: %d cycles, all exit code 0, %.1f s in all, slowest close-to-exit %.2f s\n", n, e - s, w }'
