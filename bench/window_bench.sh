@@ -54,7 +54,18 @@ options() {  # options A-B COUNT
   done
 }
 # record BUILD LENGTHS OUTPUT: "BUILD LENGTHS step ms" for every answer the probe gave.
-record() { awk -v b="$1" -v l="$2" 'NF == 2 && $1 != "grey" && $1 != "idle" { print b, l, $1, $2 }' <<<"$3" >>"$work/answers"; }
+record() {
+  awk -v b="$1" -v l="$2" '$1 == "grey" || $1 == "idle" { next }
+    $2 == "FAILED" { print b, l, $1, "FAILED"; next }
+    NF == 2 { print b, l, $1, $2 }' <<<"$3" >>"$work/answers"
+}
+# restart: ends the program if it is still there and starts it again with the same options.
+restart() {
+  [ -z "$pid" ] || end_process "$pid"
+  pid=
+  start
+  options "$@"
+}
 
 for build in "${builds[@]}"; do
   if [ -n "${WINDOW_BENCH_BUILDS:-}" ]; then
@@ -64,8 +75,9 @@ for build in "${builds[@]}"; do
     cmake --preset "$build" >/dev/null
     cmake --build --preset "$build" --target window_bench nickname-generator >/dev/null
   fi
+  case $dir in /*) ;; *) dir=$root/$dir ;; esac
   exe=$dir/shell/nickname-generator.exe
-  if ! wine_env_start "$root/$dir"; then
+  if ! wine_env_start "$dir"; then
     echo "== $build: not measured (its Wine does not run here)"
     continue
   fi
@@ -74,11 +86,18 @@ for build in "${builds[@]}"; do
 
   echo "== $build: real input during runs ($tries tries)"
   start
+  # The save dialog with no run going: what Wine itself takes to make it.
+  for _ in $(seq "$tries"); do
+    out=$(LATENCY_EXPORT_NAME="names-$RANDOM.txt" probe export || true)
+    record "$build" "no-run" "$out"
+    sleep 0.5
+  done
   for run in "2-3 1000000" "50-50 1000000" "32767-32767 5000"; do
     set -- $run
     lengths=$1
     options "$1" "$2"
-    for _ in $(seq "$tries"); do
+    for try in $(seq "$tries"); do
+      echo "   $lengths, try $try" >&2
       for step in grey drag check header clear export minimise; do
         if [ "$step" = grey ]; then
           out=$(probe grey | sed 's/^grey/greyed-button/' || true)
@@ -86,11 +105,10 @@ for build in "${builds[@]}"; do
           out=$(LATENCY_EXPORT_NAME="names-$RANDOM.txt" probe grey wait:300 "$step" || true)
         fi
         if [ "$step" = minimise ]; then  # back from the tray
-          tray=$(xdotool search --name 'Wine System Tray' 2>/dev/null | head -n 1)
-          eval "$(xdotool getwindowgeometry --shell "$tray" | sed 's/^/TRAY_/')"
-          xdotool mousemove --sync $((TRAY_X + 11)) $((TRAY_Y + 33)) click --repeat 2 --delay 60 1
-          window=$(find_window '^朔禾 - 昵称生成器$' 10)
-          sleep 0.3
+          tray=$(xdotool search --name 'Wine System Tray' 2>/dev/null | head -n 1 || true)
+          [ -z "$tray" ] || eval "$(xdotool getwindowgeometry --shell "$tray" | sed 's/^/TRAY_/')"
+          [ -z "$tray" ] || xdotool mousemove --sync $((TRAY_X + 11)) $((TRAY_Y + 33)) click --repeat 2 --delay 60 1
+          if window=$(find_window '^朔禾 - 昵称生成器$' 10); then sleep 0.3; else restart "$1" "$2"; fi
         fi
         LATENCY_TIMEOUT=120 probe idle >/dev/null || true
         record "$build" "$lengths" "$out"
@@ -103,8 +121,7 @@ for build in "${builds[@]}"; do
       wait "$pid" || status=$?
       pid=
       [ "$status" = 0 ] || echo "exit code $status after 关闭 during a run" >&2
-      start
-      options "$1" "$2"
+      restart "$1" "$2"
     done
   done
   end_process "$pid"

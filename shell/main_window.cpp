@@ -385,7 +385,11 @@ LRESULT MainWindow::OnNotify(NMHDR* header) {
   return 0;
 }
 
-void MainWindow::OnRowsTimer() { listView_.Show(false); }
+void MainWindow::OnRowsTimer() {
+  // The save dialog's own loop serves the timer too: the list waits until the dialog is done,
+  // and the dialog gets the time it would have cost.
+  if (!exporting_) listView_.Show(false);
+}
 
 void MainWindow::OnRunFinished() {
   // A message of an earlier run may arrive once the next has started: its timer stays.
@@ -468,7 +472,12 @@ void MainWindow::OnClearClicked() {
   listView_.Show(true);  // at once, not at the next tick
 }
 
-void MainWindow::OnExportClicked() { results::ExportNicknames(hwnd_, dialog_, nickname::ExportText); }
+void MainWindow::OnExportClicked() {
+  exporting_ = true;
+  results::ExportNicknames(hwnd_, dialog_, nickname::ExportText);
+  exporting_ = false;
+  listView_.Show(true);
+}
 
 void MainWindow::OnHeadBoxClicked(int index) {
   if (SendMessageW(controls_[index], BM_GETCHECK, 0, 0) == BST_CHECKED) {

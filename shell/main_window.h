@@ -95,7 +95,8 @@ class MainWindow {
   Picture grip_;
   HWND tooltip_ = nullptr;
   TrayIcon tray_;
-  bool loaded_ = false;  // position events count only once loading is done
+  bool loaded_ = false;     // position events count only once loading is done
+  bool exporting_ = false;  // the save dialog is open
 
   results::ResultRows rows_;
   ResultListView listView_{rows_};

@@ -4,7 +4,7 @@ window takes to show what a user did to it. Positions are window-relative pixels
 
 Usage: latency_probe.py WINDOW_ID STEP...
 Steps (each prints "name milliseconds" or "name FAILED reason"):
-  grey        press 一键 生成; until the button's label shows no black
+  grey        press 一键 生成; until the button looks greyed
   wait:MS     sleep
   drag        drag the title strip at a hand's pace by (60, 60); from the last move until the
               window stands where the pointer says
@@ -102,18 +102,25 @@ def click_at(window, x, y, settle=0.05):
     button(False)
 
 
-def dark(data):
+def enabled_look(data):
     # 32-bit pixels, BGRX. An enabled button has black text and a dark frame (smoothed, so
-    # few pixels are quite black); a disabled one is grey and white throughout.
-    return any(max(data[i], data[i + 1], data[i + 2]) < 140 for i in range(0, len(data), 4))
+    # few pixels are quite black) on a light face; a disabled one is grey and white throughout;
+    # a spot not yet painted again after a window above it went is black throughout.
+    pixels_ = [max(data[i], data[i + 1], data[i + 2]) for i in range(0, len(data), 4)]
+    light = sum(1 for p in pixels_ if p > 200)
+    return any(p < 140 for p in pixels_) and light * 2 > len(pixels_)
+
+
+def greyed_look(data):
+    return all(max(data[i], data[i + 1], data[i + 2]) >= 140 for i in range(0, len(data), 4))
 
 
 def step_grey(w):
     area = (189, 285, 173, 32)  # 按钮_生成
-    if not dark(pixels(w, *area)):
-        return None, "the button's label was not black before the press"
+    if not enabled_look(pixels(w, *area)):
+        return None, "the button did not look enabled before the press"
     click_at(w, 275, 301)
-    return wait_until(lambda: not dark(pixels(w, *area))), "no greyed label"
+    return wait_until(lambda: greyed_look(pixels(w, *area))), "no greyed button"
 
 
 def step_drag(w):
@@ -169,13 +176,23 @@ def step_export(w):
     shown = wait_until(lambda: find_named("Save As") is not None)
     if shown is None:
         return None, "no save dialog"
-    dialog = find_named("Save As")
     print("export-dialog %.1f" % shown)
     time.sleep(0.3)  # the dialog fills its folder view after it shows
     for ch in os.environ.get("LATENCY_EXPORT_NAME", "names.txt"):
         key({".": "period", "-": "minus", "_": "underscore"}.get(ch, ch))
     key("Return")
-    return wait_until(lambda: not mapped(dialog)), "the dialog stayed"
+    start = now()
+    # Gone for good: no dialog of that name shows for a while after.
+    while now() - start < TIMEOUT:
+        gone = wait_until(lambda: find_named("Save As") is None)
+        if gone is None:
+            break
+        settled = now()
+        while now() - settled < 0.3 and find_named("Save As") is None:
+            time.sleep(0.01)
+        if find_named("Save As") is None:
+            return (settled - start) * 1000.0, ""
+    return None, "the dialog stayed"
 
 
 def step_minimise(w):
@@ -204,7 +221,7 @@ def step_jump(w, left):
 
 
 def step_idle(w):
-    return wait_until(lambda: dark(pixels(w, 189, 285, 173, 32))), "the run did not end"
+    return wait_until(lambda: enabled_look(pixels(w, 189, 285, 173, 32))), "the run did not end"
 
 
 STEPS = {"grey": step_grey, "drag": step_drag, "check": step_check, "header": step_header,
