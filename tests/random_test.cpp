@@ -84,7 +84,9 @@ TEST_F(ClockDraws, StayInRangeAndVaryEvenWhenTheCounterStandsStill) {
     }
     EXPECT_EQ(*seen.begin(), c.lowest);
     EXPECT_EQ(*seen.rbegin(), c.highest);
-    if (c.max != 0) EXPECT_EQ(seen.size(), static_cast<std::size_t>(c.max - c.min + 1));
+    if (c.max != 0) {
+      EXPECT_EQ(seen.size(), static_cast<std::size_t>(c.max - c.min + 1));
+    }
   }
 }
 

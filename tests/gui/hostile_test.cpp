@@ -8,8 +8,8 @@
 #include <new>
 
 #include "export_fixture.h"
-#include "messages.h"
 #include "memory_reserve.h"
+#include "messages.h"
 
 #if UINTPTR_MAX > 0xFFFFFFFFu
 // A 64-bit process has more address space than this machine has memory: a ceiling on this
@@ -52,7 +52,9 @@ struct HeapCeiling {
 }  // namespace
 #else
 namespace {
-struct HeapCeiling {};
+struct HeapCeiling {
+  ~HeapCeiling() {}  // nothing to lift: the address space is the limit
+};
 }  // namespace
 #endif
 

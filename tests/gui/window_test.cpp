@@ -86,7 +86,9 @@ TEST_F(WindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
     wchar_t className[64] = {};
     GetClassNameW(control, className, 64);
     EXPECT_EQ(std::wstring(className), e.windowClass);
-    if (e.text) EXPECT_EQ(Text(control), e.text);
+    if (e.text) {
+      EXPECT_EQ(Text(control), e.text);
+    }
     EXPECT_EQ(IsWindowEnabled(control) != FALSE, e.enabled);
     EXPECT_TRUE(IsWindowVisible(control) || std::string_view(e.name) == "图片框1");
   }
