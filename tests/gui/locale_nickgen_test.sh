@@ -6,6 +6,9 @@
 # Usage: locale_nickgen_test.sh NICKGEN_EXE SOURCE_DIR   (needs the test command's Wine prefix)
 set -euo pipefail
 exe=$1 source_dir=$2
+source "$source_dir/scripts/wine-arch.sh"
+export NICKGEN_WINE_ARCH
+NICKGEN_WINE_ARCH=$(wine_pe_arch "$exe")  # reg runs in the program's kind of prefix
 work=$(mktemp -d /tmp/nickgen-locale.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
