@@ -48,4 +48,5 @@ for preset in win64 win32; do
   wine_env_stop
 done
 [ -z "$not_run" ] || echo "== NOT RUN on this machine:$not_run (see above)" >&2
+echo "== test.sh: $([ $status = 0 ] && echo passed || echo FAILED) in $SECONDS s" >&2
 exit $status
