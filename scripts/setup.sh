@@ -86,4 +86,9 @@ for loc in zh_CN ja_JP en_US; do
     as_root locale-gen >/dev/null
   fi
 done
+# The 32-bit loader is a 32-bit Linux program: a kernel without 32-bit emulation refuses it.
+if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  echo "setup: this kernel does not execute 32-bit programs (/usr/lib/wine/wine gives" \
+    "'Exec format error'): the shipped 32-bit build cannot be run here" >&2
+fi
 echo "setup: all dependencies present" >&2
