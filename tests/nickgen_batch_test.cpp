@@ -149,7 +149,9 @@ TEST_F(NickgenBatch, ThreadsGiveTheBytesOfOneThreadForEveryHeadCountAndFormat) {
           std::string shown = ::testing::PrintToString(With(base, format)) + " -j " + jobs;
           if (std::string(jobs) == "1") {
             serial = bytes;
-            if (format.empty()) EXPECT_EQ(Lines(bytes).size(), count) << shown;
+            if (format.empty()) {
+              EXPECT_EQ(Lines(bytes).size(), count) << shown;
+            }
           } else {
             EXPECT_TRUE(bytes == serial) << shown;
           }
