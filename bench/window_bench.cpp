@@ -40,15 +40,17 @@ void Run(int count, int shortest, int longest) {
 
   std::atomic<bool> running{true};
   std::atomic<ULONGLONG> slowest{0};
+  std::atomic<bool> probeDone{false};
   HWND hwnd = window.hwnd();
   std::thread probe([&] {
     while (running) {
       ULONGLONG start = GetTickCount64();
       DWORD_PTR result;
       SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result);
-      slowest = std::max<ULONGLONG>(slowest, GetTickCount64() - start);
+      if (running) slowest = std::max<ULONGLONG>(slowest, GetTickCount64() - start);
       Sleep(10);
     }
+    probeDone = true;
   });
 
   HWND list = window.Control("超级列表框1");
@@ -60,7 +62,12 @@ void Run(int count, int shortest, int longest) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }
   ULONGLONG elapsed = GetTickCount64() - start;
+  // The probe may be waiting for an answer: keep answering until it has stopped.
   running = false;
+  while (!probeDone) {
+    Serve(window);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
   probe.join();
 
   PROCESS_MEMORY_COUNTERS memory{};
