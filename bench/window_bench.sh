@@ -42,17 +42,7 @@ start() {
   sleep 0.5
 }
 probe() { /usr/bin/python3 tests/gui/latency_probe.py "$window" "$@"; }
-options() {  # options A-B COUNT
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  local box
-  for box in "274 191 $2" "248 150 ${1%-*}" "293 150 ${1#*-}"; do
-    set -- $box
-    xdotool mousemove --sync $((X + $1 + 15)) $((Y + $2 + 10)) click 1
-    sleep 0.1
-    xdotool key ctrl+a BackSpace
-    xdotool type --delay 20 "$3"
-  done
-}
+options() { type_options "$window" "$@"; }
 # record BUILD LENGTHS OUTPUT: "BUILD LENGTHS step ms" for every answer the probe gave.
 record() {
   awk -v b="$1" -v l="$2" '$1 == "grey" || $1 == "idle" { next }

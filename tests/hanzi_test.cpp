@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hanzi.h"
+#include "hanzi_statistics.h"
 #include "random.h"
 
 using namespace nickname;
@@ -29,33 +30,9 @@ TEST(RandomHanziText, MakesNCharactersFromTheGb2312Block) {
 TEST(RandomHanzi, LeadAndTrailAreIndependentOnTheRealCounter) {
   InstallClockSources(SystemClockSources());
   constexpr int kDraws = 200000;
-  std::array<std::array<double, 43>, 43> observed{};
-  for (int i = 0; i < kDraws; ++i) {
-    std::string c = RandomHanzi();
-    observed[static_cast<unsigned char>(c[0]) - 0xB0][static_cast<unsigned char>(c[1]) - 0xB0] += 1;
-  }
-  std::array<double, 43> leads{}, trails{};
-  int codes = 0;
-  for (int a = 0; a < 43; ++a) {
-    for (int b = 0; b < 43; ++b) {
-      leads[a] += observed[a][b];
-      trails[b] += observed[a][b];
-      codes += observed[a][b] > 0;
-    }
-  }
-  EXPECT_EQ(codes, 1849);
-
-  double chiSquare = 0;
-  for (int a = 0; a < 43; ++a) {
-    for (int b = 0; b < 43; ++b) {
-      double expected = leads[a] * trails[b] / kDraws;
-      chiSquare += (observed[a][b] - expected) * (observed[a][b] - expected) / expected;
-    }
-  }
-  // Critical value at the 0.001 level for 42 x 42 degrees of freedom (Wilson-Hilferty).
-  double df = 42.0 * 42.0;
-  double critical = df * std::pow(1 - 2 / (9 * df) + 3.0902 * std::sqrt(2 / (9 * df)), 3);
-  EXPECT_LT(chiSquare, critical);
+  hanzi_test::CodeCounts observed{};
+  for (int i = 0; i < kDraws; ++i) hanzi_test::Count(observed, RandomHanzi());
+  hanzi_test::ExpectEveryCodeAndIndependence(observed, kDraws);
 }
 
 }  // namespace

@@ -31,73 +31,25 @@
 
 #include "batch.h"
 #include "generation.h"
+#include "hanzi_statistics.h"
 #include "nickgen.h"
+#include "nickgen_fixture.h"
 #include "space.h"
 #include "surname_tables.h"
 #include "text.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-struct Result {
-  int code;
-  std::string out, err;
-};
-
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
-Result RunTool(const std::vector<std::string>& args) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  int code = nickgen::RunNickgen(args, out, err);
-  return {code, ReadAll(out), ReadAll(err)};
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-    end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
-  }
-  return lines;
-}
+using namespace nickgen_test;
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& extra) {
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }
 
-class NickgenBatch : public ::testing::Test {
+class NickgenBatch : public ScratchFolderTest {
  protected:
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("nickgen-batch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string Path(const char* name) { return (dir / name).string(); }
+  NickgenBatch() : ScratchFolderTest("nickgen-batch-") {}
   std::size_t Entries() { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {})); }
 };
 
@@ -190,31 +142,12 @@ TEST_F(NickgenBatch, ParallelBatchKeepsTheStatisticsOfTheCounter) {
   ASSERT_EQ(r.code, 0) << r.err;
   auto lines = Lines(r.out);
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kDraws));
-  std::array<std::array<double, 43>, 43> observed{};
+  hanzi_test::CodeCounts observed{};
   for (const auto& c : lines) {
     ASSERT_EQ(c.size(), 2u);
-    observed[static_cast<unsigned char>(c[0]) - 0xB0][static_cast<unsigned char>(c[1]) - 0xB0] += 1;
+    hanzi_test::Count(observed, c);
   }
-  std::array<double, 43> leads{}, trails{};
-  int codes = 0;
-  for (int a = 0; a < 43; ++a) {
-    for (int b = 0; b < 43; ++b) {
-      leads[a] += observed[a][b];
-      trails[b] += observed[a][b];
-      codes += observed[a][b] > 0;
-    }
-  }
-  EXPECT_EQ(codes, 1849);
-  double chiSquare = 0;
-  for (int a = 0; a < 43; ++a) {
-    for (int b = 0; b < 43; ++b) {
-      double expected = leads[a] * trails[b] / kDraws;
-      chiSquare += (observed[a][b] - expected) * (observed[a][b] - expected) / expected;
-    }
-  }
-  double df = 42.0 * 42.0;
-  double critical = df * std::pow(1 - 2 / (9 * df) + 3.0902 * std::sqrt(2 / (9 * df)), 3);
-  EXPECT_LT(chiSquare, critical);
+  hanzi_test::ExpectEveryCodeAndIndependence(observed, kDraws);
 }
 
 std::size_t Repeats(const std::string& out) {

@@ -7,64 +7,17 @@
 #include <iterator>
 
 #include "nickgen.h"
+#include "nickgen_fixture.h"
 #include "surname_tables.h"
 #include "text.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-struct Result {
-  int code;
-  std::string out, err;
-};
+using namespace nickgen_test;
 
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
-Result RunTool(std::vector<std::string> args) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  int code = nickgen::RunNickgen(args, out, err);
-  return {code, ReadAll(out), ReadAll(err)};
-}
-
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Byte-wise: the text may be UTF-8. Console output under Wine ends lines with CR LF.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-    end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
-  }
-  return lines;
-}
-
-class Nickgen : public ::testing::Test {
+class Nickgen : public ScratchFolderTest {
  protected:
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("nickgen-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Path(const char* name) { return (dir / name).string(); }
+  Nickgen() : ScratchFolderTest("nickgen-test-") {}
 };
 
 TEST_F(Nickgen, CompoundHeadsWithTwoOrThreeCharacters) {

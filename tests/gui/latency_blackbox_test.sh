@@ -47,18 +47,7 @@ check_within() {
     LATENCY_TIMEOUT=120 probe idle >/dev/null || fail "the run did not end"
   done
 }
-# options LENGTH COUNT: types the bounds and the count as a user does.
-options() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  local box
-  for box in "274 191 ${2}" "248 150 ${1%-*}" "293 150 ${1#*-}"; do
-    set -- $box
-    xdotool mousemove --sync $((X + $1 + 15)) $((Y + $2 + 10)) click 1
-    sleep 0.1
-    xdotool key ctrl+a BackSpace
-    xdotool type --delay 20 "$3"
-  done
-}
+options() { type_options "$window" "$@"; }
 
 # The five picture buttons: rested on, then left in one jump (the system looks for a pointer
 # that left every tenth of a second).

@@ -33,3 +33,17 @@ end_process() {
   for _ in $(seq 30); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
   kill -9 "$1" 2>/dev/null || true
 }
+
+# type_options WINDOW A-B COUNT: clicks into the two length boxes and the count box of the main
+# window and types the bounds and the count, as a user does.
+type_options() {
+  local window=$1 lengths=$2 count=$3 box X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  for box in "274 191 $count" "248 150 ${lengths%-*}" "293 150 ${lengths#*-}"; do
+    set -- $box
+    xdotool mousemove --sync $((X + $1 + 15)) $((Y + $2 + 10)) click 1
+    sleep 0.1
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 20 "$3"
+  done
+}
