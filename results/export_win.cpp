@@ -85,12 +85,8 @@ std::wstring FinalPath(const std::wstring& path) {
   return final;
 }
 
-// Through a link to a file that does not exist yet: the bytes go straight into the new file
-// the link names (there is no old file to keep), which is deleted again if they do not all fit.
-bool WriteThroughLink(const std::wstring& link, std::string_view bytes) {
-  HANDLE file = CreateFileW(link.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+// Every byte, in pieces a single write takes, then to the disk.
+bool WriteAll(HANDLE file, std::string_view bytes) {
   bool ok = true;
   while (ok && !bytes.empty()) {
     DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -98,7 +94,16 @@ bool WriteThroughLink(const std::wstring& link, std::string_view bytes) {
     ok = WriteFile(file, bytes.data(), chunk, &written, nullptr) && written == chunk;
     bytes.remove_prefix(chunk);
   }
-  ok = FlushFileBuffers(file) && ok;
+  return FlushFileBuffers(file) && ok;
+}
+
+// Through a link to a file that does not exist yet: the bytes go straight into the new file
+// the link names (there is no old file to keep), which is deleted again if they do not all fit.
+bool WriteThroughLink(const std::wstring& link, std::string_view bytes) {
+  HANDLE file = CreateFileW(link.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = WriteAll(file, bytes);
   if (!ok) {
     FILE_DISPOSITION_INFO remove{TRUE};
     SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove);
@@ -124,14 +129,7 @@ bool WriteWholeFile(const std::wstring& given, std::string_view bytes) {
   HANDLE file =
       CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  while (ok && !bytes.empty()) {
-    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    ok = WriteFile(file, bytes.data(), chunk, &written, nullptr) && written == chunk;
-    bytes.remove_prefix(chunk);
-  }
-  ok = FlushFileBuffers(file) && ok;
+  bool ok = WriteAll(file, bytes);
   ok = CloseHandle(file) && ok;
   ok = ok && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok) DeleteFileW(temporary.c_str());
