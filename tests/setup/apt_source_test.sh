@@ -13,13 +13,13 @@ expect() {  # expect NAME EXPECTED ACTUAL
 }
 
 expect "deb822 main entry, disabled and security entries skipped" "Types: deb-src
-URIs: http://mirror.invalid/debian
+URIs: file:/srv/mirror/debian
 Suites: bookworm bookworm-updates
 Components: main contrib
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" "$(deb_src_entry bookworm "$fixtures/deb822.sources")"
 
 expect "one-line entries merged by suite, signed-by kept" "Types: deb-src
-URIs: http://mirror.invalid/debian
+URIs: file:/srv/mirror/debian
 Suites: bookworm bookworm-updates
 Components: main non-free-firmware
 Signed-By: /etc/apt/keyrings/mirror.gpg" "$(deb_src_entry bookworm "$fixtures/one-line.list")"
