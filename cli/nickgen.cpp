@@ -12,6 +12,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "link_target.h"
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -98,23 +100,17 @@ std::optional<fs::path> FollowLinks(fs::path path, std::string& problem) {
 OutputTarget ResolveOutputTarget(const fs::path& given) {
 #ifdef _WIN32
   // std::filesystem does not see links here: ask Windows which file one ends at.
-  DWORD attributes = GetFileAttributesW(given.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    HANDLE file = CreateFileW(given.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    // A link to nothing: the file it names is made by writing through it.
-    if (file == INVALID_HANDLE_VALUE) return {given, true, {}};
-    std::wstring final(MAX_PATH, L'\0');
-    DWORD length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
-    if (length >= final.size()) {
-      final.resize(length + 1);
-      length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
-    }
-    CloseHandle(file);
-    if (length == 0 || length >= final.size()) return {given, false, std::strerror(EIO)};
-    final.resize(length);
-    if (fs::is_directory(final)) return {given, false, std::strerror(EISDIR)};
-    return {final, false, {}};
+  shell::LinkTarget link = shell::ResolveLink(given.wstring());
+  switch (link.kind) {
+    case shell::LinkTarget::Kind::NotALink:
+      break;
+    case shell::LinkTarget::Kind::Dangling:  // the file it names is made by writing through it
+      return {given, true, {}};
+    case shell::LinkTarget::Kind::Failed:
+      return {given, false, std::strerror(EIO)};
+    case shell::LinkTarget::Kind::Resolved:
+      if (fs::is_directory(link.path)) return {given, false, std::strerror(EISDIR)};
+      return {link.path, false, {}};
   }
 #endif
   std::error_code ec;

@@ -10,6 +10,7 @@
 
 #include "codepage936.h"
 #include "filter_list.h"
+#include "link_target.h"
 
 namespace results {
 
@@ -65,26 +66,6 @@ bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings) {
 
 namespace {
 
-// The file that a link ends at, named as Windows names the file it opens through the link;
-// the path itself when it is no link. Empty when the link leads to nothing.
-std::wstring FinalPath(const std::wstring& path) {
-  DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
-  HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  std::wstring final(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
-  if (length >= final.size()) {
-    final.resize(length + 1);
-    length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
-  }
-  CloseHandle(file);
-  if (length == 0 || length >= final.size()) return {};
-  final.resize(length);
-  return final;
-}
-
 // Every byte, in pieces a single write takes, then to the disk.
 bool WriteAll(HANDLE file, std::string_view bytes) {
   bool ok = true;
@@ -116,8 +97,11 @@ bool WriteThroughLink(const std::wstring& link, std::string_view bytes) {
 bool WriteWholeFile(const std::wstring& given, std::string_view bytes) {
   if (given.empty()) return false;
   // A target reached through a link: the file it ends at is replaced, and the link stays.
-  std::wstring path = FinalPath(given);
-  if (path.empty()) return WriteThroughLink(given, bytes);
+  shell::LinkTarget target = shell::ResolveLink(given);
+  if (target.kind == shell::LinkTarget::Kind::Dangling || target.kind == shell::LinkTarget::Kind::Failed) {
+    return WriteThroughLink(given, bytes);
+  }
+  const std::wstring& path = target.path;
   // Windows refuses to replace a read-only file; say so here too, where the system would not
   // (under Wine as root, say).
   DWORD attributes = GetFileAttributesW(path.c_str());
