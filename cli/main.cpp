@@ -9,8 +9,8 @@
 
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(shell::Utf8FromUtf16(argv[i]));
-  return nickgen::RunNickgen(args, stdout, stderr, shell::UseConsoleOutputEncoding);
+  for (int i = 1; i < argc; ++i) args.push_back(platform::Utf8FromUtf16(argv[i]));
+  return nickgen::RunNickgen(args, stdout, stderr, platform::UseConsoleOutputEncoding);
 }
 #else
 #include <csignal>

@@ -100,15 +100,15 @@ std::optional<fs::path> FollowLinks(fs::path path, std::string& problem) {
 OutputTarget ResolveOutputTarget(const fs::path& given) {
 #ifdef _WIN32
   // std::filesystem does not see links here: ask Windows which file one ends at.
-  shell::LinkTarget link = shell::ResolveLink(given.wstring());
+  platform::LinkTarget link = platform::ResolveLink(given.wstring());
   switch (link.kind) {
-    case shell::LinkTarget::Kind::NotALink:
+    case platform::LinkTarget::Kind::NotALink:
       break;
-    case shell::LinkTarget::Kind::Dangling:  // the file it names is made by writing through it
+    case platform::LinkTarget::Kind::Dangling:  // the file it names is made by writing through it
       return {given, true, {}};
-    case shell::LinkTarget::Kind::Failed:
+    case platform::LinkTarget::Kind::Failed:
       return {given, false, std::strerror(EIO)};
-    case shell::LinkTarget::Kind::Resolved:
+    case platform::LinkTarget::Kind::Resolved:
       if (fs::is_directory(link.path)) return {given, false, std::strerror(EISDIR)};
       return {link.path, false, {}};
   }

@@ -35,11 +35,11 @@ bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings) {
   std::wstring filter;
   for (std::size_t start = 0; start < list.size();) {
     std::size_t end = list.find('\0', start);
-    filter += shell::Utf16FromGbk(std::string_view(list).substr(start, end - start));
+    filter += platform::Utf16FromGbk(std::string_view(list).substr(start, end - start));
     filter.push_back(L'\0');
     start = end + 1;
   }
-  std::wstring extension = shell::Utf16FromGbk(settings.DefaultExtension);
+  std::wstring extension = platform::Utf16FromGbk(settings.DefaultExtension);
   wchar_t file[MAX_PATH] = {};
   settings.FileName.copy(file, MAX_PATH - 1);
 
@@ -97,8 +97,9 @@ bool WriteThroughLink(const std::wstring& link, std::string_view bytes) {
 bool WriteWholeFile(const std::wstring& given, std::string_view bytes) {
   if (given.empty()) return false;
   // A target reached through a link: the file it ends at is replaced, and the link stays.
-  shell::LinkTarget target = shell::ResolveLink(given);
-  if (target.kind == shell::LinkTarget::Kind::Dangling || target.kind == shell::LinkTarget::Kind::Failed) {
+  platform::LinkTarget target = platform::ResolveLink(given);
+  if (target.kind == platform::LinkTarget::Kind::Dangling ||
+      target.kind == platform::LinkTarget::Kind::Failed) {
     return WriteThroughLink(given, bytes);
   }
   const std::wstring& path = target.path;

@@ -26,6 +26,13 @@ for exe in build/win32/cli/nickgen.exe build/win32/shell/nickname-generator.exe;
   [ -z "$extra" ] || { echo "$exe imports $extra" >&2; exit 1; }
 done
 
+echo "== check the layers" >&2
+# engine, platform, results and cli stand below the window: none of them reaches into shell/.
+if grep -rnE '#include "(\.\./)*shell/|\bshell\b' --include=CMakeLists.txt --include='*.h' --include='*.cpp' \
+     engine platform results cli | grep -vE '^[^:]+:[0-9]+:\s*(//|#( |$))'; then
+  echo "the lines above reach into shell/" >&2; exit 1
+fi
+
 status=0
 ctest --preset native || status=1
 ctest --preset asan || status=1

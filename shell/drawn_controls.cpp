@@ -148,7 +148,7 @@ LRESULT LinkLabel::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_LBUTTONDOWN:
       if (!entry_->address.empty()) {
-        std::wstring address = Utf16FromGbk(entry_->address);
+        std::wstring address = platform::Utf16FromGbk(entry_->address);
         auto result = reinterpret_cast<INT_PTR>(
             ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
         if (result > 32) {
@@ -178,7 +178,7 @@ void LinkLabel::Paint() {
   SetTextColor(dc, colour);
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ old = SelectObject(dc, font_);
-  std::wstring text = Utf16FromGbk(entry_->text);
+  std::wstring text = platform::Utf16FromGbk(entry_->text);
   UINT format =
       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (entry_->align == TextAlign::Centre ? DT_CENTER : DT_LEFT);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);

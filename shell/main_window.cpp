@@ -94,7 +94,7 @@ bool MainWindow::Create(HINSTANCE instance, int show) {
 
   int left = (GetSystemMetrics(SM_CXSCREEN) - kMainWindow.width) / 2;
   int top = (GetSystemMetrics(SM_CYSCREEN) - kMainWindow.height) / 2;
-  std::wstring title = Utf16FromGbk(kMainWindow.title);
+  std::wstring title = platform::Utf16FromGbk(kMainWindow.title);
   CreateWindowExW(WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
                   left, top, kMainWindow.width, kMainWindow.height, nullptr, nullptr, instance, this);
   if (!hwnd_) return false;
@@ -241,9 +241,11 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::OnCreate() {
   yahei12_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, Utf16FromGbk("微软雅黑").c_str());
+                         CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
+                         platform::Utf16FromGbk("微软雅黑").c_str());
   yahei14_ = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, Utf16FromGbk("微软雅黑").c_str());
+                         CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
+                         platform::Utf16FromGbk("微软雅黑").c_str());
   CreateControls();
 }
 
@@ -256,7 +258,7 @@ void MainWindow::CreateControls() {
     WindowClassOf kind = ClassFor(entry.kind);
     if (!kind.name) continue;
     HWND parent = entry.parent < 0 ? hwnd_ : controls_[entry.parent];
-    std::wstring text = Utf16FromGbk(entry.text);
+    std::wstring text = platform::Utf16FromGbk(entry.text);
     HWND control = CreateWindowExW(kind.exStyle, kind.name, text.c_str(), kind.style, entry.left, entry.top,
                                    entry.width, entry.height, parent,
                                    reinterpret_cast<HMENU>(kFirstControlId + i), instance, nullptr);
@@ -273,7 +275,7 @@ void MainWindow::CreateControls() {
       ListView_SetBkColor(control, Rgb(0xFFFFFF));
       const std::pair<const char*, int> columns[] = {{"ID", 50}, {"昵称", 100}};
       for (int c = 0; c < 2; ++c) {
-        std::wstring header = Utf16FromGbk(columns[c].first);
+        std::wstring header = platform::Utf16FromGbk(columns[c].first);
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
         column.fmt = LVCFMT_LEFT;
@@ -344,7 +346,7 @@ void MainWindow::OnDrawItem(const DRAWITEMSTRUCT* item) {
   const ControlEntry& entry = MainWindowControls()[index];
   FillRect(item->hDC, &item->rcItem, BrushFor(SurfaceColour(index)));
   if (entry.text.empty()) return;
-  std::wstring text = Utf16FromGbk(entry.text);
+  std::wstring text = platform::Utf16FromGbk(entry.text);
   RECT area = item->rcItem;
   SetBkMode(item->hDC, TRANSPARENT);
   SetTextColor(item->hDC, entry.textColour == kNoColour ? Rgb(0x000000) : entry.textColour);
@@ -410,7 +412,7 @@ void MainWindow::OnMainWindowCreated() {
   for (auto [name, text] : kTooltips) {
     HWND control = Control(name);
     if (!control || !tooltip_) continue;
-    std::wstring tip = Utf16FromGbk(text);
+    std::wstring tip = platform::Utf16FromGbk(text);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_CENTERTIP | TTF_SUBCLASS;

@@ -37,8 +37,8 @@ void RunExitRoutines() {
 // The program's folder has to be known before loading; a refusal ends the process here.
 void ProgramStart() {
   if (IsRunningFromArchiveTemp()) {
-    MessageBoxW(nullptr, Utf16FromGbk(kArchiveMessage).c_str(), Utf16FromGbk(kArchiveCaption).c_str(),
-                MB_OK | MB_TASKMODAL);
+    MessageBoxW(nullptr, platform::Utf16FromGbk(kArchiveMessage).c_str(),
+                platform::Utf16FromGbk(kArchiveCaption).c_str(), MB_OK | MB_TASKMODAL);
     std::exit(0);
   }
 }
@@ -55,7 +55,7 @@ void RegisterExitRoutine(void (*routine)()) {
 }
 
 bool IsRunningFromArchiveTemp() {
-  std::string directory = GbkFromUtf16(results::RunDirectory());
+  std::string directory = platform::GbkFromUtf16(results::RunDirectory());
   return nickname::ContainsAtCharacterBoundary(directory, kArchiveMarker);
 }
 

@@ -44,7 +44,8 @@ void ResultListView::OnCacheHint(const NMLVCACHEHINT& hint) {
   cacheFirst_ = static_cast<std::size_t>(hint.iFrom);
   for (auto& row : rows_.Copy(cacheFirst_, static_cast<std::size_t>(hint.iTo))) {
     auto& shown = cache_.emplace_back();
-    for (std::size_t column = 0; column < row.size(); ++column) shown[column] = Utf16FromGbk(row[column]);
+    for (std::size_t column = 0; column < row.size(); ++column)
+      shown[column] = platform::Utf16FromGbk(row[column]);
   }
 }
 
@@ -57,7 +58,7 @@ void ResultListView::OnGetDisplayInfo(NMLVDISPINFOW& info) {
       item.iSubItem < results::ResultRows::kColumns) {
     text = cache_[row - cacheFirst_][static_cast<std::size_t>(item.iSubItem)];
   } else {
-    text = Utf16FromGbk(rows_.Cell(row, item.iSubItem));
+    text = platform::Utf16FromGbk(rows_.Cell(row, item.iSubItem));
   }
   std::size_t length = text.copy(item.pszText, static_cast<std::size_t>(item.cchTextMax) - 1);
   item.pszText[length] = L'\0';

@@ -40,7 +40,7 @@ std::string RunWindow::ReadEditText(nickname::Control edit) {
   HWND box = window_.Control(ControlName(edit));
   std::wstring text(static_cast<std::size_t>(std::max(GetWindowTextLengthW(box), 0)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
-  return GbkFromUtf16(text);
+  return platform::GbkFromUtf16(text);
 }
 
 bool RunWindow::IsChecked(nickname::Control box) { return (window_.checkMirror() & MirrorBit(box)) != 0; }

@@ -57,7 +57,7 @@ void TrayIcon::Add(HWND owner, std::string_view icoBytes, std::string_view gbkTi
     if (length + step > 62) break;
     length += step;
   }
-  std::wstring tip = Utf16FromGbk(gbkTip.substr(0, length));
+  std::wstring tip = platform::Utf16FromGbk(gbkTip.substr(0, length));
   tip.copy(data.szTip, std::size(data.szTip) - 1);
   Shell_NotifyIconW(NIM_ADD, &data);
 }

@@ -107,7 +107,7 @@ TEST_F(ExportTest, HugeForeignAndControlTextIsShownAndExportedAsTyped) {
   ASSERT_TRUE(Generate());
 
   // What the boxes hold, as code page 936 makes it: "?" for what GBK lacks.
-  std::string head = shell::GbkFromUtf16(BoxText(prefixBox)), tail = shell::GbkFromUtf16(suffix);
+  std::string head = platform::GbkFromUtf16(BoxText(prefixBox)), tail = platform::GbkFromUtf16(suffix);
   EXPECT_GT(head.size(), 100000u);
   EXPECT_NE(tail.find('?'), std::string::npos);
   ASSERT_EQ(ListCount(), 4);
@@ -118,7 +118,7 @@ TEST_F(ExportTest, HugeForeignAndControlTextIsShownAndExportedAsTyped) {
     EXPECT_EQ(name.substr(0, head.size()), head);
     EXPECT_EQ(name.substr(head.size() + 2), tail);
     // The list shows the row from its start, converted back.
-    EXPECT_EQ(shell::Utf16FromGbk(Cell(row, 1)), shell::Utf16FromGbk(name).substr(0, 1023));
+    EXPECT_EQ(platform::Utf16FromGbk(Cell(row, 1)), platform::Utf16FromGbk(name).substr(0, 1023));
     joined += (row ? "\r\n" : "") + name;
   }
   EXPECT_EQ(nickname::ExportText.Copy(), joined);
@@ -134,7 +134,7 @@ TEST_F(ExportTest, ALoneLeadByteIsShownAndExportedAsItIs) {
   SendMessageW(window.hwnd(), WM_TIMER, shell::kRowsTimer, 0);  // as a run's timer would
   Pump(100);
   ASSERT_EQ(ListCount(), 1);
-  std::wstring shown = shell::Utf16FromGbk(Cell(0, 1));
+  std::wstring shown = platform::Utf16FromGbk(Cell(0, 1));
   EXPECT_EQ(shown.substr(0, 1), L"\u4F60");
   ExportTo(folder / L"lead.txt");
   EXPECT_EQ(ReadFile(folder / L"lead.txt"), "\xC4\xE3\xBA");

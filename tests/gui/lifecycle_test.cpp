@@ -114,7 +114,7 @@ TEST_F(LifecycleTest, TooltipsAreAttachedInOrderWithTheirTexts) {
     tool.lpszText = text;
     ASSERT_TRUE(SendMessageW(tooltip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&tool)));
     EXPECT_EQ(reinterpret_cast<HWND>(tool.uId), Control(expected[i].first));
-    EXPECT_EQ(shell::GbkFromUtf16(text), expected[i].second);
+    EXPECT_EQ(platform::GbkFromUtf16(text), expected[i].second);
     EXPECT_EQ(tool.uFlags & (TTF_IDISHWND | TTF_CENTERTIP | TTF_SUBCLASS),
               static_cast<UINT>(TTF_IDISHWND | TTF_CENTERTIP | TTF_SUBCLASS));
   }

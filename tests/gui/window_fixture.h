@@ -46,12 +46,12 @@ class WindowTest : public ::testing::Test {
 
   HWND Control(std::string_view gbkName) { return window.Control(gbkName); }
   void SetText(std::string_view gbkName, std::string_view gbkText) {
-    SetWindowTextW(Control(gbkName), shell::Utf16FromGbk(gbkText).c_str());
+    SetWindowTextW(Control(gbkName), platform::Utf16FromGbk(gbkText).c_str());
   }
   std::string Text(HWND control) {
     wchar_t buffer[512] = {};
     GetWindowTextW(control, buffer, 512);
-    return shell::GbkFromUtf16(buffer);
+    return platform::GbkFromUtf16(buffer);
   }
   void Click(std::string_view gbkName) { SendMessageW(Control(gbkName), BM_CLICK, 0, 0); }
   bool Checked(std::string_view gbkName) {
@@ -67,7 +67,7 @@ class WindowTest : public ::testing::Test {
     item.pszText = buffer;
     item.cchTextMax = 1024;
     SendMessageW(List(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return shell::GbkFromUtf16(buffer);
+    return platform::GbkFromUtf16(buffer);
   }
 
   // Presses 一键 生成 and serves the window until the run has ended and the list shows it.

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace shell {
+namespace platform {
 
 LinkTarget ResolveLink(const std::wstring& path) {
   DWORD attributes = GetFileAttributesW(path.c_str());
@@ -24,4 +24,4 @@ LinkTarget ResolveLink(const std::wstring& path) {
   return {LinkTarget::Kind::Resolved, final};
 }
 
-}  // namespace shell
+}  // namespace platform

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace shell {
+namespace platform {
 
 struct LinkTarget {
   enum class Kind {
@@ -18,4 +18,4 @@ struct LinkTarget {
 
 LinkTarget ResolveLink(const std::wstring& path);
 
-}  // namespace shell
+}  // namespace platform

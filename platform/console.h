@@ -3,9 +3,9 @@
 
 #include "codepage936.h"
 
-namespace shell {
+namespace platform {
 
 // When standard output is a console, shows what nickgen prints in the chosen encoding.
 void UseConsoleOutputEncoding(bool gbk);
 
-}  // namespace shell
+}  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace shell {
+namespace platform {
 
 std::wstring Utf16FromCodePage(unsigned codePage, std::string_view bytes) {
   if (bytes.empty()) return {};
@@ -36,4 +36,4 @@ std::optional<std::string> ExactCodePageFromUtf16(unsigned codePage, std::wstrin
   return bytes;
 }
 
-}  // namespace shell
+}  // namespace platform

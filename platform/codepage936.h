@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace platform {
 
 constexpr unsigned kGbkCodePage = 936;
 constexpr unsigned kUtf8CodePage = 65001;
@@ -23,4 +23,4 @@ inline std::wstring Utf16FromGbk(std::string_view gbk) { return Utf16FromCodePag
 inline std::string GbkFromUtf16(std::wstring_view text) { return CodePageFromUtf16(kGbkCodePage, text); }
 inline std::string Utf8FromUtf16(std::wstring_view text) { return CodePageFromUtf16(kUtf8CodePage, text); }
 
-}  // namespace shell
+}  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace shell {
+namespace platform {
 
 void UseConsoleOutputEncoding(bool gbk) {
   if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR) {
@@ -10,4 +10,4 @@ void UseConsoleOutputEncoding(bool gbk) {
   }
 }
 
-}  // namespace shell
+}  // namespace platform
