@@ -20,9 +20,14 @@ trap cleanup EXIT
 # Run from a folder of its own, with Chinese characters and spaces in its path: the save dialog
 # opens in the program's folder, so a bare name is all the user types (a typed path would meet
 # the dialog's autocompletion), and the file has to land there.
-folder="$work/昵称 工具/新建 文件夹"
-mkdir -p "$folder"
-cp "$exe" "$folder/nickname-generator.exe"
+# NICKGEN_RUN_IN_PLACE=1 runs the program where it is (a folder the caller made for it).
+if [ "${NICKGEN_RUN_IN_PLACE:-0}" = 1 ]; then
+  folder=$(cd "$(dirname "$exe")" && pwd)
+else
+  folder="$work/昵称 工具/新建 文件夹"
+  mkdir -p "$folder"
+  cp "$exe" "$folder/nickname-generator.exe"
+fi
 "$source_dir/scripts/wine-run.sh" "$folder/nickname-generator.exe" >/dev/null 2>&1 &
 pid=$!
 window=$(find_window '^朔禾 - 昵称生成器$' 30)
@@ -47,6 +52,7 @@ click 287 243 75 32  # 按钮_导出
 save_as='^(Save As|另存为|名前を付けて保存)$'
 dialog=$(find_window "$save_as" 20)
 out="$folder/names.txt"
+[ ! -e "$out" ] || { echo "$out is there before the export" >&2; exit 1; }
 # The dialog fills its folder view after it shows; keys typed before that can get lost, so
 # type again while the dialog is still there and no file has come.
 for _ in 1 2 3; do

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the release zips a Windows user downloads:
+#   dist/nickname-generator-<version>-win32.zip   the shipped 32-bit programs
+#   dist/nickname-generator-<version>-win64.zip   their 64-bit twins
+#   dist/SHA256SUMS                               the zips' checksums
+# Each zip holds one folder with nickname-generator.exe, nickgen.exe, 使用说明.txt (UTF-8 with a
+# byte order mark and CR LF, so Notepad shows it) and SHA256SUMS of those files. The same
+# commit gives the same bytes: the programs are linked without time stamps or build paths, and
+# every zip entry has the commit's time, fixed attributes and a fixed order.
+# Usage: scripts/package.sh [--out DIR] [--build-root DIR] [win32|win64]...
+#   --out DIR          where the zips go (default dist/)
+#   --build-root DIR   build in DIR/<preset> instead of build/<preset>
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+out=$here/dist build_root=
+archs=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --out) out=$(realpath -m "$2"); shift 2 ;;
+    --build-root) build_root=$(realpath -m "$2"); shift 2 ;;
+    win32 | win64) archs+=("$1"); shift ;;
+    *) echo "usage: scripts/package.sh [--out DIR] [--build-root DIR] [win32|win64]..." >&2; exit 2 ;;
+  esac
+done
+[ ${#archs[@]} -gt 0 ] || archs=(win32 win64)
+cd "$here"
+bash scripts/setup.sh
+
+version=$(sed -n 's/^project(nickname_generator VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "package: no version in CMakeLists.txt" >&2; exit 1; }
+# Every entry carries the commit's time (or SOURCE_DATE_EPOCH's).
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$here" log -1 --format=%ct 2>/dev/null) || {
+    echo "package: not a git checkout; set SOURCE_DATE_EPOCH to the release's time" >&2
+    exit 1
+  }
+fi
+export SOURCE_DATE_EPOCH
+
+stage=$(mktemp -d /tmp/nickname-package.XXXXXX)
+trap 'rm -rf "$stage"' EXIT
+mkdir -p "$out"
+zips=()
+for arch in "${archs[@]}"; do
+  build=${build_root:+$build_root/$arch}
+  build=${build:-build/$arch}
+  echo "== package $arch (build in $build)" >&2
+  cmake --preset "$arch" -B "$build" >/dev/null
+  cmake --build "$build" --target nickname-generator nickgen >/dev/null
+
+  name=nickname-generator-$version-$arch
+  folder=$stage/$name
+  mkdir -p "$folder"
+  cp "$build/shell/nickname-generator.exe" "$build/cli/nickgen.exe" "$folder/"
+  if [ "$arch" = win32 ]; then
+    arch_text="32 位" arch_note="32 位程序，可在 32 位和 64 位 Windows 上运行。"
+  else
+    arch_text="64 位" arch_note="64 位程序，只能在 64 位 Windows 上运行；32 位 Windows 请使用 win32 压缩包。"
+  fi
+  { printf '\xef\xbb\xbf'
+    sed -e "s/@VERSION@/$version/g" -e "s/@ARCH_TEXT@/$arch_text/g" -e "s/@ARCH_NOTE@/$arch_note/g" \
+        -e 's/$/\r/' assets/release/readme-zh.txt
+  } >"$folder/使用说明.txt"
+  (cd "$folder" && LC_ALL=C sha256sum nickname-generator.exe nickgen.exe 使用说明.txt >SHA256SUMS)
+
+  /usr/bin/python3 - "$stage" "$name" "$out/$name.zip.new" <<'PY'
+import os, sys, time, zipfile
+stage, name, target = sys.argv[1:]
+stamp = time.gmtime(int(os.environ['SOURCE_DATE_EPOCH']))[:6]
+stamp = max(stamp, (1980, 1, 1, 0, 0, 0))  # the earliest time a zip can hold
+files = ['nickname-generator.exe', 'nickgen.exe', '使用说明.txt', 'SHA256SUMS']
+with zipfile.ZipFile(target, 'w') as archive:
+    folder = zipfile.ZipInfo(name + '/', stamp)
+    # Made on Unix with plain modes and the DOS attribute byte: unzip then honours the UTF-8
+    # flag of the Chinese name (it reads names of MS-DOS-made entries in the OEM code page).
+    folder.create_system, folder.external_attr = 3, (0o40755 << 16) | 0x10
+    archive.writestr(folder, b'')
+    for file in files:
+        entry = zipfile.ZipInfo(f'{name}/{file}', stamp)  # non-ASCII names are flagged UTF-8
+        entry.create_system, entry.external_attr = 3, (0o100644 << 16) | 0x20
+        entry.compress_type = zipfile.ZIP_DEFLATED
+        with open(os.path.join(stage, name, file), 'rb') as data:
+            archive.writestr(entry, data.read(), compresslevel=9)
+PY
+  mv "$out/$name.zip.new" "$out/$name.zip"
+  zips+=("$name.zip")
+done
+(cd "$out" && LC_ALL=C sha256sum "${zips[@]}" >SHA256SUMS)
+for zip in "${zips[@]}"; do
+  echo "$out/$zip  $(stat -c %s "$out/$zip") bytes  sha256 $(sha256sum "$out/$zip" | cut -d' ' -f1)"
+done
