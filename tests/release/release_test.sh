@@ -1,32 +1,42 @@
 #!/usr/bin/env bash
-# The release zip as a Windows user gets it. Packages ARCH twice (the second time from a build
-# in another folder, after the first build's files were touched) and checks the two zips are
-# the same bytes; checks dist/SHA256SUMS, the zip's entries, its SHA256SUMS and its readme;
-# unpacks it into a new folder whose path holds Chinese characters and spaces, reads both
-# programs' version resources back through GetFileVersionInfoW (VERSION_INFO_EXE), runs nickgen
-# from there and drives the window from there through a generate and an export (screenshot of
-# the filled window in ARTIFACT_DIR/release/).
+# The release zips as a Windows user gets them. For each ARCH: packages it twice (the second
+# time from a build in another folder, after the first build's files were touched) and checks
+# the two zips are the same bytes; checks dist/SHA256SUMS, the zip's entries, its SHA256SUMS
+# and its readme; unpacks it into a new folder whose path holds Chinese characters and spaces
+# and reads both programs' version resources back through GetFileVersionInfoW
+# (VERSION_INFO_EXE, which reads 32-bit and 64-bit programs alike). The zip of RUN_ARCH, the
+# build VERSION_INFO_EXE belongs to, is also used: nickgen runs from the unpacked folder, and
+# the window is driven from there through a generate and an export (screenshot of the filled
+# window in ARTIFACT_DIR/release/).
 # Needs DISPLAY and WINEPREFIX from the test command's Wine environment.
-# Usage: release_test.sh win32|win64 VERSION_INFO_EXE ARTIFACT_DIR SOURCE_DIR
+# Usage: release_test.sh RUN_ARCH VERSION_INFO_EXE ARTIFACT_DIR SOURCE_DIR [ARCH...]
+#   (ARCH: win32 or win64; RUN_ARCH is always among them)
 set -euo pipefail
-arch=$1 version_info=$2 artifacts=$3 source_dir=$4
+run_arch=$1 version_info=$2 artifacts=$3 source_dir=$4
+shift 4
+archs=()  # the zip to run comes last, so that its folder is the one left unpacked
+for arch in "$@"; do [ "$arch" = "$run_arch" ] || archs+=("$arch"); done
+archs+=("$run_arch")
 work=$(mktemp -d /tmp/nickname-release.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "release_test: $*" >&2; exit 1; }
 
 version=$(sed -n 's/^project(nickname_generator VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
-name=nickname-generator-$version-$arch
 export SOURCE_DATE_EPOCH=1765000000  # the same time for both packagings, whatever the checkout
 
-"$source_dir/scripts/package.sh" --out "$work/dist" "$arch" >/dev/null
-touch "$source_dir/build/$arch/shell/nickname-generator.exe" "$source_dir/build/$arch/cli/nickgen.exe"
-"$source_dir/scripts/package.sh" --out "$work/again" --build-root "$work/other build" "$arch" >/dev/null
-cmp "$work/dist/$name.zip" "$work/again/$name.zip" || fail "packaging again from another build gave other bytes"
-(cd "$work/dist" && sha256sum --quiet -c SHA256SUMS) || fail "dist/SHA256SUMS does not hold"
-[ "$(cut -d' ' -f3 "$work/dist/SHA256SUMS")" = "$name.zip" ] || fail "dist/SHA256SUMS lists $(cat "$work/dist/SHA256SUMS")"
+# check_zip ARCH: everything but running the programs; leaves them unpacked in $folder.
+check_zip() {
+  local arch=$1 name=nickname-generator-$version-$1
+  rm -rf "$work/dist" "$work/again"
+  "$source_dir/scripts/package.sh" --out "$work/dist" "$arch" >/dev/null
+  touch "$source_dir/build/$arch/shell/nickname-generator.exe" "$source_dir/build/$arch/cli/nickgen.exe"
+  "$source_dir/scripts/package.sh" --out "$work/again" --build-root "$work/other build" "$arch" >/dev/null
+  cmp "$work/dist/$name.zip" "$work/again/$name.zip" || fail "packaging again from another build gave other bytes"
+  (cd "$work/dist" && sha256sum --quiet -c SHA256SUMS) || fail "dist/SHA256SUMS does not hold"
+  [ "$(cut -d' ' -f3 "$work/dist/SHA256SUMS")" = "$name.zip" ] || fail "dist/SHA256SUMS lists $(cat "$work/dist/SHA256SUMS")"
 
-# The entries: one folder, the four files, the Chinese name flagged as UTF-8.
-/usr/bin/python3 - "$work/dist/$name.zip" "$name" <<'PY' || fail "the zip's entries are not as shipped"
+  # The entries: one folder, the four files, the Chinese name flagged as UTF-8.
+  /usr/bin/python3 - "$work/dist/$name.zip" "$name" <<'PY' || fail "the zip's entries are not as shipped"
 import sys, zipfile
 path, name = sys.argv[1:]
 entries = zipfile.ZipFile(path).infolist()
@@ -38,15 +48,15 @@ for entry in entries:
     assert bool(entry.flag_bits & 0x800) == (not entry.filename.isascii()), entry
 PY
 
-folder="$work/下载 的/$name"
-mkdir -p "$work/下载 的"
-LC_ALL=C.UTF-8 unzip -q "$work/dist/$name.zip" -d "$work/下载 的"
-(cd "$folder" && sha256sum --quiet -c SHA256SUMS) || fail "the zip's SHA256SUMS does not hold"
-[ "$(cut -d' ' -f3 "$folder/SHA256SUMS" | sort | tr '\n' ' ')" = "nickgen.exe nickname-generator.exe 使用说明.txt " ] ||
-  fail "the zip's SHA256SUMS lists $(cat "$folder/SHA256SUMS")"
+  unpack=$(mktemp -d "$work/下载 的 XXXX")
+  folder="$unpack/$name"
+  LC_ALL=C.UTF-8 unzip -q "$work/dist/$name.zip" -d "$unpack"
+  (cd "$folder" && sha256sum --quiet -c SHA256SUMS) || fail "the zip's SHA256SUMS does not hold"
+  [ "$(cut -d' ' -f3 "$folder/SHA256SUMS" | sort | tr '\n' ' ')" = "nickgen.exe nickname-generator.exe 使用说明.txt " ] ||
+    fail "the zip's SHA256SUMS lists $(cat "$folder/SHA256SUMS")"
 
-# Notepad shows the readme: UTF-8 with a byte order mark, CR LF lines, the version in its title.
-/usr/bin/python3 - "$folder/使用说明.txt" "$version" <<'PY' || fail "使用说明.txt is not as Notepad needs it"
+  # Notepad shows the readme: UTF-8 with a byte order mark, CR LF lines, the version in its title.
+  /usr/bin/python3 - "$folder/使用说明.txt" "$version" <<'PY' || fail "使用说明.txt is not as Notepad needs it"
 import sys
 data = open(sys.argv[1], 'rb').read()
 assert data.startswith(b'\xef\xbb\xbf'), data[:8]
@@ -56,16 +66,23 @@ assert text.startswith('昵称生成器 ' + sys.argv[2]), text[:40]
 assert '@' not in text, 'a placeholder left'
 PY
 
-# What the files' properties show.
-for exe in nickname-generator nickgen; do
-  info=$("$source_dir/scripts/wine-run.sh" "$version_info" "Z:$folder/$exe.exe" | tr -d '\r') ||
-    fail "$exe.exe has no version resource"
-  for line in "FixedFileVersion=$version.0" "FixedProductVersion=$version.0" "ProductName=昵称生成器" \
-              "ProductVersion=$version" "FileVersion=$version" "OriginalFilename=$exe.exe"; do
-    grep -qxF "$line" <<<"$info" || fail "$exe.exe: no '$line' in its version resource: $info"
+  # What the files' properties show.
+  for exe in nickname-generator nickgen; do
+    info=$("$source_dir/scripts/wine-run.sh" "$version_info" "Z:$folder/$exe.exe" | tr -d '\r') ||
+      fail "$exe.exe has no version resource"
+    for line in "FixedFileVersion=$version.0" "FixedProductVersion=$version.0" "ProductName=昵称生成器" \
+                "ProductVersion=$version" "FileVersion=$version" "OriginalFilename=$exe.exe"; do
+      grep -qxF "$line" <<<"$info" || fail "$exe.exe: no '$line' in its version resource: $info"
+    done
+    grep -qE '^FileDescription=.+' <<<"$info" || fail "$exe.exe: no file description"
   done
-  grep -qE '^FileDescription=.+' <<<"$info" || fail "$exe.exe: no file description"
+}
+
+for arch in "${archs[@]}"; do
+  echo "release_test: checking the $arch zip" >&2
+  check_zip "$arch"
 done
+name=nickname-generator-$version-$run_arch
 
 [ "$("$source_dir/scripts/wine-run.sh" "$folder/nickgen.exe" --version | tr -d '\r')" = "nickgen $version" ] ||
   fail "nickgen.exe --version"
