@@ -1,5 +1,6 @@
-// nickgen's argument parser on any argument list (arguments separated by zero bytes): it
-// never fails on its own, its error is one line, and accepted options are consistent.
+// nickgen's argument parser (CLI11 reading nickgen's options) on any argument list (arguments
+// separated by zero bytes): it never fails on its own, its error is one line, accepted options
+// are consistent, and a flag is set only by its own name.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   nickgen::ParseResult result = nickgen::ParseArguments(args);
   if (result.error.find('\n') != std::string::npos) std::abort();
   const nickgen::Options& o = result.options;
+  // --help and --version end the reading only when named whole ("-h5" and "--help=" are refused).
+  bool helpNamed = false, versionNamed = false;
+  for (const auto& arg : args) {
+    helpNamed |= arg == "-h" || arg == "--help";
+    versionNamed |= arg == "--version";
+  }
+  if ((o.help && !helpNamed) || (o.version && !versionNamed)) std::abort();
   if (!result.error.empty() || o.help || o.version) return 0;
   if (o.lengthBound1 < 0 || o.lengthBound2 < 0) std::abort();
   if ((o.head == nickname::HeadKind::Prefix) != o.prefix.has_value()) std::abort();

@@ -8,6 +8,7 @@
 
 #include "nickgen.h"
 #include "nickgen_fixture.h"
+#include "options.h"
 #include "surname_tables.h"
 #include "text.h"
 
@@ -162,6 +163,243 @@ TEST_F(Nickgen, HelpVersionAndDefaults) {
   auto lines = Lines(defaults.out);
   ASSERT_EQ(lines.size(), 10u);
   for (const auto& line : lines) EXPECT_TRUE(line.size() == 4 || line.size() == 6) << line;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading the arguments.
+
+// The options as one line, only what differs from the defaults.
+std::string Describe(const nickgen::ParseResult& r) {
+  if (!r.error.empty()) return "error: " + r.error;
+  const nickgen::Options& o = r.options;
+  const nickgen::Options d;
+  std::string s;
+  auto add = [&](const std::string& field) { s += (s.empty() ? "" : " ") + field; };
+  static const char* const heads[] = {"none", "single", "compound", "common", "prefix"};
+  if (o.count != d.count) add("count=" + std::to_string(o.count));
+  if (o.head != d.head) add(std::string("head=") + heads[static_cast<int>(o.head)]);
+  if (o.prefix) add("prefix='" + *o.prefix + "'");
+  if (o.suffix != d.suffix) add("suffix='" + o.suffix + "'");
+  if (o.lengthBound1 != d.lengthBound1 || o.lengthBound2 != d.lengthBound2)
+    add("length=" + std::to_string(o.lengthBound1) + "-" + std::to_string(o.lengthBound2));
+  if (o.encoding != d.encoding) add("gbk");
+  if (o.output) add("output='" + *o.output + "'");
+  if (o.numbered) add("numbered");
+  if (o.seed) add("seed=" + std::to_string(*o.seed));
+  if (o.jobs) add("jobs=" + std::to_string(*o.jobs));
+  if (o.unique) add("unique");
+  if (o.quiet) add("quiet");
+  if (o.help) add("help");
+  if (o.version) add("version");
+  return s.empty() ? "defaults" : s;
+}
+
+// Argument lists that a general command-line parser reads its own way (an empty value after
+// '=', a flag with a value, values that look like options, "--", words it sets aside, lists
+// in brackets, the order of faults): each keeps the meaning nickgen has always given it.
+TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      // Spellings of one option
+      {{"--count=5"}, "count=5"},
+      {{"-n5"}, "count=5"},
+      {{"--count", "5"}, "count=5"},
+      {{"-n=5"}, "error: --count wants a whole number of 0 or more, not '=5'"},
+      {{"-s=x"}, "suffix='=x'"},
+      {{"--suffix=a=b"}, "suffix='a=b'"},
+      {{"--prefix==x"}, "head=prefix prefix='=x'"},
+      // Repeats: the last one counts, each is checked
+      {{"-n", "5", "-n", "7"}, "count=7"},
+      {{"-n", "x", "-n", "7"}, "error: --count wants a whole number of 0 or more, not 'x'"},
+      {{"-n", "5", "-n", "x"}, "error: --count wants a whole number of 0 or more, not 'x'"},
+      {{"-e", "gbk", "-e", "utf8"}, "defaults"},
+      {{"-H", "single", "-H", "prefix", "-p", "x"}, "head=prefix prefix='x'"},
+      {{"-p", "x", "-H", "single", "-H", "prefix"}, "head=prefix prefix='x'"},
+      {{"-H", "prefix", "-H", "single", "-p", "x"}, "error: --prefix is used only with --head prefix"},
+      {{"-p", "x", "-p", "y"}, "head=prefix prefix='y'"},
+      {{"--quiet", "--quiet"}, "quiet"},
+      {{"-o", "a", "-o", "b"}, "output='b'"},
+      // Values that look like options are values
+      {{"-p", "-n"}, "head=prefix prefix='-n'"},
+      {{"-s", "--quiet"}, "suffix='--quiet'"},
+      {{"-s", "--"}, "suffix='--'"},
+      {{"-s", "-"}, "suffix='-'"},
+      {{"-p", "--help"}, "head=prefix prefix='--help'"},
+      {{"-o", "--version"}, "output='--version'"},
+      {{"-s", "-h"}, "suffix='-h'"},
+      {{"-n", "-1"}, "error: --count wants a whole number of 0 or more, not '-1'"},
+      {{"-s", "--bogus"}, "suffix='--bogus'"},
+      // Empty values
+      {{"-s", ""}, "defaults"},
+      {{"--suffix="}, "defaults"},
+      {{"--suffix=", "-n", "3"}, "count=3"},
+      {{"--suffix=", "--numbered"}, "numbered"},
+      {{"--prefix="}, "head=prefix prefix=''"},
+      {{"--prefix=", "x"}, "error: unexpected argument 'x'"},
+      {{"-p", ""}, "head=prefix prefix=''"},
+      {{"--output="}, "error: --output wants a file name"},
+      {{"--output=", "x.txt"}, "error: --output wants a file name"},
+      {{"-o", ""}, "error: --output wants a file name"},
+      {{"--count="}, "error: --count wants a whole number of 0 or more, not ''"},
+      {{"--count=", "5"}, "error: --count wants a whole number of 0 or more, not ''"},
+      {{"-n", ""}, "error: --count wants a whole number of 0 or more, not ''"},
+      // What is not an option
+      {{"--"}, "error: unknown option '--'"},
+      {{"--", "-n", "5"}, "error: unknown option '--'"},
+      {{"-n", "5", "--"}, "error: unknown option '--'"},
+      {{"-"}, "error: unexpected argument '-'"},
+      {{"---n"}, "error: unknown option '---n'"},
+      {{"-5"}, "error: unknown option '-5'"},
+      {{"--5"}, "error: unknown option '--5'"},
+      {{"/n", "5"}, "error: unexpected argument '/n'"},
+      {{"-N"}, "error: unknown option '-N'"},
+      {{"--Count=5"}, "error: unknown option '--Count=5'"},
+      {{"--coun", "5"}, "error: unknown option '--coun'"},
+      {{"--count5"}, "error: unknown option '--count5'"},
+      {{"-nn"}, "error: --count wants a whole number of 0 or more, not 'n'"},
+      {{"--help-all"}, "error: unknown option '--help-all'"},
+      {{"--config", "x"}, "error: unknown option '--config'"},
+      {{""}, "error: unexpected argument ''"},
+      {{"- "}, "error: unknown option '- '"},
+      {{"-!"}, "error: unknown option '-!'"},
+      {{"--!x"}, "error: unknown option '--!x'"},
+      {{"stray"}, "error: unexpected argument 'stray'"},
+      {{"-n", "5", "stray"}, "error: unexpected argument 'stray'"},
+      {{"stray", "-n", "5"}, "error: unexpected argument 'stray'"},
+      // Flags take no value
+      {{"--quiet="}, "error: --quiet takes no value"},
+      {{"--quiet=true"}, "error: --quiet takes no value"},
+      {{"--unique={}"}, "error: --unique takes no value"},
+      {{"--numbered=0"}, "error: --numbered takes no value"},
+      {{"--unique=1"}, "error: --unique takes no value"},
+      {{"-h5"}, "error: -h takes no value"},
+      {{"-hx"}, "error: -h takes no value"},
+      {{"--help="}, "error: --help takes no value"},
+      {{"--version=true"}, "error: --version takes no value"},
+      {{"--version="}, "error: --version takes no value"},
+      // --help and --version end the reading where they stand
+      {{"-h", "-n", "bad"}, "help"},
+      {{"-n", "bad", "-h"}, "error: --count wants a whole number of 0 or more, not 'bad'"},
+      {{"--bogus", "-h"}, "error: unknown option '--bogus'"},
+      {{"-h", "--bogus"}, "help"},
+      {{"stray", "--version"}, "error: unexpected argument 'stray'"},
+      {{"--version", "stray"}, "version"},
+      {{"-H", "prefix", "--help"}, "head=prefix help"},
+      {{"--numbered", "-o", "x", "--version"}, "output='x' numbered version"},
+      {{"-n", "3", "--help"}, "count=3 help"},
+      {{"--version", "--help"}, "version"},
+      {{"-n"}, "error: -n needs a value"},
+      {{"--help", "-n"}, "help"},
+      // A value missing at the end
+      {{"--count"}, "error: --count needs a value"},
+      {{"-n", "5", "-H"}, "error: -H needs a value"},
+      {{"--bogus", "-n"}, "error: unknown option '--bogus'"},
+      {{"-o"}, "error: -o needs a value"},
+      // The first fault is the one reported
+      {{"--bogus", "-n", "abc"}, "error: unknown option '--bogus'"},
+      {{"-n", "abc", "--bogus"}, "error: --count wants a whole number of 0 or more, not 'abc'"},
+      {{"stray", "-H", "prefix"}, "error: unexpected argument 'stray'"},
+      {{"--numbered", "-o", "x", "stray"}, "error: unexpected argument 'stray'"},
+      {{"-H", "prefix", "--numbered", "-o", "x"}, "error: --head prefix needs --prefix TEXT"},
+      {{"-e", "gbk", "--numbered", "-o", "x"},
+       "error: --numbered is for standard output and cannot be combined with --output"},
+      {{"--", "--bogus"}, "error: unknown option '--'"},
+      {{"-H", "prefix", "stray"}, "error: unexpected argument 'stray'"},
+      {{"-n", "x", "-e", "y"}, "error: --count wants a whole number of 0 or more, not 'x'"},
+      // Control characters are spelled out
+      {{"--bo\tgus"}, "error: unknown option '--bo\\x09gus'"},
+      {{"-n", "1\x7f"}, "error: --count wants a whole number of 0 or more, not '1\\x7F'"},
+      {{"\x01"}, "error: unexpected argument '\\x01'"},
+      {{"-H", "a\r\nb"}, "error: --head wants none, single, compound, common or prefix, not 'a\\x0D\\x0Ab'"},
+      {{"--count=\x1b[2J"}, "error: --count wants a whole number of 0 or more, not '\\x1B[2J'"},
+      {{"-p", U8(u8"小")}, "head=prefix prefix='" + U8(u8"小") + "'"},
+      {{U8(u8"-小")}, "error: unknown option '" + U8(u8"-小") + "'"},
+      // Lengths
+      {{"-l", "3-2"}, "length=3-2"},
+      {{"-l", "5"}, "length=5-5"},
+      {{"-l", "0-0"}, "length=0-0"},
+      {{"-l", "2147483647"}, "length=2147483647-2147483647"},
+      {{"-l", "2147483648"},
+       "error: --length wants A-B or A, whole numbers from 0 to 2147483647, not '2147483648'"},
+      {{"-l", "0-2147483647"}, "length=0-2147483647"},
+      {{"-l", "007-010"}, "length=7-10"},
+      {{"-l", "-"}, "error: --length wants A-B or A, whole numbers from 0 to 2147483647, not '-'"},
+      {{"-l", "1-"}, "error: --length wants A-B or A, whole numbers from 0 to 2147483647, not '1-'"},
+      {{"-l", " 1"}, "error: --length wants A-B or A, whole numbers from 0 to 2147483647, not ' 1'"},
+      {{"-l", "+1"}, "error: --length wants A-B or A, whole numbers from 0 to 2147483647, not '+1'"},
+      {{"-l", "1--2"}, "error: --length wants A-B or A, whole numbers from 0 to 2147483647, not '1--2'"},
+      {{"-l", "1 - 2"}, "error: --length wants A-B or A, whole numbers from 0 to 2147483647, not '1 - 2'"},
+      // Counts, seeds, jobs
+      {{"-n", "0"}, "count=0"},
+      {{"-n", "9223372036854775807"}, "count=9223372036854775807"},
+      {{"-n", "9223372036854775808"},
+       "error: --count wants a whole number of 0 or more, not '9223372036854775808'"},
+      {{"-n", "010"}, "defaults"},
+      {{"-n", "0x10"}, "error: --count wants a whole number of 0 or more, not '0x10'"},
+      {{"-n", "1e3"}, "error: --count wants a whole number of 0 or more, not '1e3'"},
+      {{"-n", " 5"}, "error: --count wants a whole number of 0 or more, not ' 5'"},
+      {{"-n", "+5"}, "error: --count wants a whole number of 0 or more, not '+5'"},
+      {{"--seed", "0"}, "seed=0"},
+      {{"--seed", "4294967295"}, "seed=4294967295"},
+      {{"--seed=-1"}, "error: --seed wants a whole number from 0 to 4294967295, not '-1'"},
+      {{"--seed", "007"}, "seed=7"},
+      {{"-j", "1024"}, "jobs=1024"},
+      {{"-j", "01"}, "jobs=1"},
+      {{"-j", "0"}, "error: --jobs wants a whole number from 1 to 1024, not '0'"},
+      {{"-j", "1025"}, "error: --jobs wants a whole number from 1 to 1024, not '1025'"},
+      {{"-j1"}, "jobs=1"},
+      // Encodings and heads
+      {{"-e", "UTF-8"}, "defaults"},
+      {{"-e", "utf8"}, "defaults"},
+      {{"-e", "GBK"}, "gbk"},
+      {{"-e", "Gbk"}, "error: --encoding wants utf-8 or gbk, not 'Gbk'"},
+      {{"-e", "utf-8", "-o", "x"}, "error: --output always writes GBK; --encoding is for standard output"},
+      {{"-H", "common"}, "head=common"},
+      {{"-H", "compound"}, "head=compound"},
+      {{"-H", "Single"}, "error: --head wants none, single, compound, common or prefix, not 'Single'"},
+      {{"-H", "none"}, "defaults"},
+      {{"-H", "prefix", "-p", ""}, "head=prefix prefix=''"},
+      {{"-p", "x"}, "head=prefix prefix='x'"},
+      {{"-p", "x", "-H", "none"}, "error: --prefix is used only with --head prefix"},
+      {{"-H", "none", "-H", "prefix", "-p", "x"}, "head=prefix prefix='x'"},
+      // Brackets, braces and commas are plain text
+      {{"-p", "[a,b]"}, "head=prefix prefix='[a,b]'"},
+      {{"-s", "{}"}, "suffix='{}'"},
+      {{"-s", "a,b"}, "suffix='a,b'"},
+      {{"-o", "[]"}, "output='[]'"},
+      {{"-s", "[]"}, "suffix='[]'"},
+      {{"--suffix=[x]"}, "suffix='[x]'"},
+      // Everything at once
+      {{"-n", "3", "-H", "single", "-s", "x", "-l", "1-4", "-e", "gbk", "--numbered", "--seed", "9", "-j",
+        "2", "--unique", "--quiet"},
+       "count=3 head=single suffix='x' length=1-4 gbk numbered seed=9 jobs=2 unique quiet"},
+      {{"--count=3", "--prefix=p", "--suffix=s", "--length=4", "--output=o.txt", "--seed=1", "--jobs=3",
+        "--quiet"},
+       "count=3 head=prefix prefix='p' suffix='s' length=4-4 output='o.txt' seed=1 jobs=3 quiet"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Describe(nickgen::ParseArguments(c.args)), c.expected) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
+  Result help = RunTool({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* names :
+       {"-n, --count N", "-H, --head KIND", "-p, --prefix TEXT", "-s, --suffix TEXT", "-l, --length A-B",
+        "-e, --encoding ENC", "-o, --output FILE", "    --numbered", "    --seed N", "-j, --jobs N",
+        "    --unique", "    --quiet", "-h, --help", "    --version"}) {
+    EXPECT_NE(help.out.find(std::string("\n  ") + names + " "), std::string::npos) << names;
+  }
+  EXPECT_NE(
+      help.out.find("\nExit status: 0 on success, 1 when the output cannot be written, 2 on bad arguments\n"),
+      std::string::npos);
+  EXPECT_EQ(RunTool({"-h"}).out, help.out);
+  EXPECT_EQ(help.out, nickgen::HelpText);
 }
 
 }  // namespace
