@@ -265,7 +265,7 @@ int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   ParseResult parsed = ParseArguments(args);
   const Options& options = parsed.options;
   if (!parsed.error.empty()) return Fail(err, 2, parsed.error + " (see nickgen --help)");
-  if (options.help) return std::fputs(HelpText, out) < 0 ? 1 : 0;
+  if (options.help) return std::fputs(HelpText().c_str(), out) < 0 ? 1 : 0;
   if (options.version) return std::fputs("nickgen " NICKNAME_VERSION "\n", out) < 0 ? 1 : 0;
 
   GenerationOptions generation;

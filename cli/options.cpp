@@ -330,7 +330,9 @@ class CommandLine {
                 "nickgen"};
 };
 
-const std::string& Help() {
+}  // namespace
+
+const std::string& HelpText() {
   static const std::string text = [] {
     Options options;
     const std::vector<std::string> noArguments;
@@ -338,10 +340,6 @@ const std::string& Help() {
   }();
   return text;
 }
-
-}  // namespace
-
-const char* const HelpText = Help().c_str();
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
   ParseResult result;

@@ -39,8 +39,8 @@ struct ParseResult {
 // prefix and suffix are checked against GBK by the caller.
 ParseResult ParseArguments(const std::vector<std::string>& args);
 
-// The help for --help, laid out by CLI11 from the options' descriptions.
-extern const char* const HelpText;
+// The help for --help, laid out by CLI11 from the options' descriptions on the first call.
+const std::string& HelpText();
 
 // The largest --jobs accepted.
 inline constexpr unsigned kMaxJobs = 1024;

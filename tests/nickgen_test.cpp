@@ -399,7 +399,7 @@ TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
       help.out.find("\nExit status: 0 on success, 1 when the output cannot be written, 2 on bad arguments\n"),
       std::string::npos);
   EXPECT_EQ(RunTool({"-h"}).out, help.out);
-  EXPECT_EQ(help.out, nickgen::HelpText);
+  EXPECT_EQ(help.out, nickgen::HelpText());
 }
 
 }  // namespace

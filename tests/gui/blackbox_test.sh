@@ -9,13 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/xdo.sh"
 exe=$1 artifacts=$2 source_dir=$3
 mkdir -p "$artifacts"
-work=$(mktemp -d /tmp/nickname-blackbox.XXXXXX)
-pid=
-cleanup() {
-  [ -z "$pid" ] || end_process "$pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_work blackbox
 
 # Run from a folder of its own, with Chinese characters and spaces in its path: the save dialog
 # opens in the program's folder, so a bare name is all the user types (a typed path would meet

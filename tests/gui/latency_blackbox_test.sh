@@ -13,13 +13,7 @@ exe=$1 artifacts=$2 source_dir=$3
 limit=${LATENCY_LIMIT_MS:-100}
 mkdir -p "$artifacts"
 : >"$artifacts/latency.log"  # every answer, in milliseconds
-work=$(mktemp -d /tmp/nickname-latency.XXXXXX)
-pid=
-cleanup() {
-  [ -z "$pid" ] || end_process "$pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_work latency
 fail() { echo "FAIL: $*" >&2; import -window root "$artifacts/latency-failed.png" 2>/dev/null || true; exit 1; }
 
 # From a folder of its own: the save dialog opens there.

@@ -8,13 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/xdo.sh"
 exe=$1 artifacts=$2 source_dir=$3
 mkdir -p "$artifacts"
-work=$(mktemp -d /tmp/nickname-lifecycle.XXXXXX)
-pid=
-cleanup() {
-  [ -z "$pid" ] || end_process "$pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_work lifecycle
 fail() { echo "FAIL: $*" >&2; exit 1; }
 run() { exec "$source_dir/scripts/wine-run.sh" "$@"; }  # started with &: its pid is the program
 

@@ -9,13 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/xdo.sh"
 exe=$1 artifacts=$2 source_dir=$3 count=$4 low=$5 high=$6
 mkdir -p "$artifacts"
-work=$(mktemp -d /tmp/nickname-long-run.XXXXXX)
-pid=
-cleanup() {
-  [ -z "$pid" ] || end_process "$pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_work long-run
 fail() {
   echo "FAIL (lengths $low-$high): $*" >&2
   import -window root "$artifacts/long-run-$low-$high-failed.png" 2>/dev/null || true

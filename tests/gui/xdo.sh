@@ -34,6 +34,14 @@ end_process() {
   kill -9 "$1" 2>/dev/null || true
 }
 
+# start_work NAME: a scratch folder $work (/tmp/nickname-NAME.*) and an empty $pid; when the
+# script ends, the program in $pid (if any) is ended and the folder removed.
+start_work() {
+  work=$(mktemp -d "/tmp/nickname-$1.XXXXXX")
+  pid=
+  trap 'if [ -n "$pid" ]; then end_process "$pid"; fi; rm -rf "$work"' EXIT
+}
+
 # type_options WINDOW A-B COUNT: clicks into the two length boxes and the count box of the main
 # window and types the bounds and the count, as a user does.
 type_options() {
