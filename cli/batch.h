@@ -3,11 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <optional>
 #include <string_view>
 
-#include "generation.h"
+#include "draw.h"
 
 namespace nickgen {
 
@@ -19,33 +17,37 @@ class Utf8Encoder;
 inline constexpr std::uint32_t kChunkNicknames = 32768;
 inline constexpr std::uint64_t kChunkBytes = std::uint64_t{1} << 20;
 
-// The most bytes one nickname can take (GBK).
-std::uint64_t MaxNicknameBytes(nickname::HeadKind head, const nickname::GenerationOptions& generation);
-// Nicknames per chunk: kChunkNicknames, fewer when long nicknames would pass kChunkBytes,
-// at least 1. It follows from the options alone, never from the threads or the output.
-std::uint32_t ChunkSize(nickname::HeadKind head, const nickname::GenerationOptions& generation);
+// Nicknames per chunk: kChunkNicknames, fewer when long nicknames would pass kChunkBytes, at
+// least 1. It follows from the longest nickname alone, never from the threads or the output.
+std::uint32_t ChunkSize(std::uint64_t maxNicknameBytes);
+
+enum class Format {
+  Lines,     // nickname LF
+  Numbered,  // ID TAB nickname LF, from 1
+  Export,    // the window's export: CR LF between nicknames, none after the last (GBK)
+};
+
+// Where the bytes go: every byte, or false.
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual bool Write(std::string_view bytes) = 0;
+};
 
 struct BatchSettings {
   std::uint64_t count = 0;
-  nickname::HeadKind head = nickname::HeadKind::None;
-  const nickname::GenerationOptions* generation = nullptr;
-  // With a seed, chunk n draws from StartDeterministicChunk(seed, n) (the deterministic clock
-  // sources must be installed); without, from the clock, seeding once per chunk.
-  std::optional<std::uint32_t> seed;
-  unsigned jobs = 1;                  // threads that make nicknames; 1: all on the calling thread
-  FingerprintSet* unique = nullptr;   // when given, no nickname twice (room for count)
-  bool exportFormat = false;          // CR LF between nicknames, none after the last (GBK)
-  bool numbered = false;              // ID<TAB> before each line (not with exportFormat)
-  const Utf8Encoder* utf8 = nullptr;  // lines in UTF-8 through it, instead of GBK (not with exportFormat)
+  const NicknameDrawer* drawer = nullptr;
+  std::uint64_t seed = 0;            // nickname k of chunk n draws from NicknameStream(ChunkKey(seed, n), k)
+  unsigned jobs = 1;                 // threads that make nicknames; 1: all on the calling thread
+  FingerprintSet* unique = nullptr;  // when given, no nickname twice (room for count)
+  Format format = Format::Lines;
+  const Utf8Encoder* utf8 = nullptr;  // lines in UTF-8 through it, instead of GBK (not for Export)
 };
 
-struct BatchResult {
-  enum class Status { Done, WriteFailed, OutOfMemory } status = Status::Done;
-  int error = 0;  // errno of a failed write
-};
+enum class BatchStatus { Done, WriteFailed, OutOfMemory, Interrupted };
 
-// Makes the batch and writes it to out with fwrite, stopping every thread at the first failed
-// write. The progress display counts what is written.
-BatchResult MakeBatch(const BatchSettings& settings, std::FILE* out, Progress& progress);
+// Makes the batch and writes it, stopping every thread at the first failed write or at an
+// interruption. The progress display counts what is written.
+BatchStatus MakeBatch(const BatchSettings& settings, Output& out, Progress& progress);
 
 }  // namespace nickgen

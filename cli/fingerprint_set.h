@@ -5,14 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string_view>
 
-#ifndef _WIN32
-#include <sys/mman.h>
-#endif
+#include "system.h"
 
 namespace nickgen {
 
@@ -48,28 +45,12 @@ class FingerprintSet {
     std::uint64_t slots = capacity + capacity / 2 + 16;
     if (slots < capacity || slots > SIZE_MAX / sizeof(std::uint64_t)) throw std::bad_alloc();
     size_ = static_cast<std::size_t>(slots);
-#ifdef _WIN32
-    slots_ = static_cast<std::uint64_t*>(std::calloc(size_, sizeof(std::uint64_t)));
+    // Fresh zero pages, in huge pages where the system gives them: the table is read at
+    // random, and small pages would cost a fault and a TLB miss for almost every insert.
+    slots_ = static_cast<std::uint64_t*>(sys::AllocateLarge(size_ * sizeof(std::uint64_t)));
     if (!slots_) throw std::bad_alloc();
-#else
-    // Fresh zero pages from the system, in huge pages where it gives them: the table is read
-    // at random, and small pages would cost a fault and a TLB miss for almost every insert.
-    mapped_ = (size_ * sizeof(std::uint64_t) + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    madvise(memory, mapped_, MADV_HUGEPAGE);
-#endif
-    slots_ = static_cast<std::uint64_t*>(memory);
-#endif
   }
-  ~FingerprintSet() {
-#ifdef _WIN32
-    std::free(slots_);
-#else
-    munmap(slots_, mapped_);
-#endif
-  }
+  ~FingerprintSet() { sys::FreeLarge(slots_, size_ * sizeof(std::uint64_t)); }
   FingerprintSet(const FingerprintSet&) = delete;
   FingerprintSet& operator=(const FingerprintSet&) = delete;
 
@@ -110,10 +91,6 @@ class FingerprintSet {
 
   std::uint64_t* slots_ = nullptr;
   std::size_t size_ = 0;
-#ifndef _WIN32
-  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  std::size_t mapped_ = 0;
-#endif
 };
 
 }  // namespace nickgen

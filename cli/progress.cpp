@@ -2,11 +2,7 @@
 
 #include <cmath>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "system.h"
 
 namespace nickgen {
 
@@ -47,14 +43,6 @@ std::string Duration(double seconds) {
 }
 
 }  // namespace
-
-bool IsTerminal(std::FILE* stream) {
-#ifdef _WIN32
-  return _isatty(_fileno(stream)) != 0;
-#else
-  return isatty(fileno(stream)) != 0;
-#endif
-}
 
 Progress::Progress(std::FILE* err, bool enabled, std::uint64_t total, ProgressTiming timing)
     : err_(err),

@@ -11,9 +11,6 @@
 
 namespace nickgen {
 
-// Whether the stream is a terminal.
-bool IsTerminal(std::FILE* stream);
-
 class Progress {
  public:
   using Clock = std::chrono::steady_clock;

@@ -60,32 +60,34 @@ class Utf8Encoder {
   // The most bytes Encode writes for gbk bytes of GBK.
   static std::size_t MaxSize(std::size_t gbk) { return 3 * gbk / 2 + 4; }
 
-  // Writes the UTF-8 form of gbk at next, which has room for MaxSize(gbk.size()) bytes;
-  // returns the end of what it wrote.
+  // Writes the UTF-8 form of gbk at next, which has room for MaxSize(gbk.size()) bytes and one
+  // more; returns the end of what it wrote.
   char* Encode(std::string_view gbk, char* next) const {
-    for (std::size_t i = 0; i < gbk.size();) {
-      unsigned char lead = static_cast<unsigned char>(gbk[i]);
+    const auto* p = reinterpret_cast<const unsigned char*>(gbk.data());
+    const auto* end = p + gbk.size();
+    while (p < end) {
+      unsigned lead = *p;
       if (lead < 0x80) {
         *next++ = static_cast<char>(lead);
-        ++i;
+        ++p;
         continue;
       }
-      if (i + 1 >= gbk.size()) {
+      if (end - p < 2) {
         *next++ = '?';
         break;
       }
-      unsigned trail = static_cast<unsigned char>(gbk[i + 1]);
+      unsigned trail = p[1];
+      p += 2;
       const Entry* entry = lead - kBlockFirst < kBlockSize && trail - kBlockFirst < kBlockSize
                                ? &block_[(lead - kBlockFirst) * kBlockSize + (trail - kBlockFirst)]
                                : &entries_[lead << 8 | trail];
-      Entry converted;
       if (entry->length == 0) {
-        Set(converted, GbkToUtf8(gbk.substr(i, 2)));
-        entry = &converted;
+        next = Convert(lead, trail, next);
+        continue;
       }
-      std::memcpy(next, entry->bytes, sizeof entry->bytes);
+      // Four bytes at once: the fourth is written over by whatever comes next.
+      std::memcpy(next, entry, sizeof *entry);
       next += entry->length;
-      i += 2;
     }
     return next;
   }
@@ -98,6 +100,15 @@ class Utf8Encoder {
     char bytes[3] = {};
     unsigned char length = 0;
   };
+
+  // A code the table lacks, converted on the spot.
+  static char* Convert(unsigned lead, unsigned trail, char* next) {
+    const char code[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    Entry converted;
+    Set(converted, GbkToUtf8(std::string_view(code, 2)));
+    std::memcpy(next, converted.bytes, converted.length);
+    return next + converted.length;
+  }
 
   static void Set(Entry& entry, std::string_view utf8) {
     // GBK holds only characters of the Basic Multilingual Plane: three bytes at most.

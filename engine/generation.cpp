@@ -31,10 +31,11 @@ HeadKind ReadHeadKind(GenerationWindow& window) {
   return HeadKind::None;
 }
 
-void AppendNickname(std::string& text, HeadKind head, const GenerationOptions& options) {
+std::string MakeNickname(HeadKind head, const GenerationOptions& options) {
+  std::string text;
   switch (head) {
     case HeadKind::SingleSurname:
-      AppendSingleSurname(text);
+      text = PickSingleSurname();
       break;
     case HeadKind::CompoundSurname:
       text.append(PickCompoundSurname());
@@ -58,12 +59,7 @@ void AppendNickname(std::string& text, HeadKind head, const GenerationOptions& o
   text.resize(bodyStart + bodySize);
   FillRandomHanzi(text.data() + bodyStart, length);
   text.append(options.SuffixText);
-}
-
-std::string MakeNickname(HeadKind head, const GenerationOptions& options) {
-  std::string nickname;
-  AppendNickname(nickname, head, options);
-  return nickname;
+  return text;
 }
 
 void GenerateNicknames(GenerationWindow& window, SharedExportText& exportText) {

@@ -59,8 +59,6 @@ HeadKind ReadHeadKind(GenerationWindow& window);
 // head + RandomHanziText(RandomInRange(bound1, bound2)) + suffix; the length is drawn after
 // the head, so it follows any re-seeding a compound pick did.
 std::string MakeNickname(HeadKind head, const GenerationOptions& options);
-// The same, appended to text.
-void AppendNickname(std::string& text, HeadKind head, const GenerationOptions& options);
 
 // The whole body of a run's worker thread. A run that exhausts memory stops where it is,
 // keeping its rows and ExportText, and enables the generate button again like any other; it

@@ -11,7 +11,7 @@
 namespace nickname {
 
 // The two clocks every draw comes from. Both are process-wide and may be replaced, so tests
-// and `nickgen --seed` can fix them; install them before any drawing thread starts.
+// can fix them; install them before any drawing thread starts.
 using ClockReader = std::uint32_t (*)();
 struct ClockSources {
   ClockReader counter;       // low 32 bits of the time-stamp counter
@@ -20,18 +20,6 @@ struct ClockSources {
 ClockSources SystemClockSources();
 // Installs new sources and returns the previous ones.
 ClockSources InstallClockSources(ClockSources sources);
-// Sources that replay the same sequence for the same seed, on the calling thread. Also
-// restarts the calling thread's draw count and SeedCounter, so a batch made after it on this
-// thread is the same in every process.
-ClockSources InstallDeterministicClockSources(std::uint32_t seed);
-// Starts chunk `chunk` of a batch replayed with the sources above, on the calling thread
-// (nickgen makes a seeded batch in chunks on several threads): the calling thread's counter,
-// draw count, millisecond clock and seed counter restart from values that follow from the seed
-// and the chunk's number alone, so the chunk draws the same whatever thread makes it and
-// whatever ran before on that thread. The thread's seedings then advance its own seed
-// counter, not SeedCounter. Chunk 0 starts exactly as InstallDeterministicClockSources(seed)
-// leaves the installing thread. Installing any sources ends it on the calling thread.
-void StartDeterministicChunk(std::uint32_t seed, std::uint64_t chunk);
 
 // Process-wide; advanced by every seeding, never reset.
 extern std::atomic<std::uint32_t> SeedCounter;
@@ -68,14 +56,9 @@ inline std::atomic<ClockReader> counterReader{ReadProcessorCounter};
 inline thread_local std::uint32_t drawCount = 0;
 }  // namespace detail
 
-// min + r mod (max - min + 1) for one generator step on the mixed counter; max 0 means
-// 2147483647. Only the lowest 32768 values of a wider range can come out. Inline, so the
-// constant ranges of the callers divide by multiplication; it runs for every byte made.
-inline std::int32_t ClockRandom(std::int32_t min, std::int32_t max) {
-  ClockReader reader = detail::counterReader.load(std::memory_order_relaxed);
-  std::uint32_t reading = reader == detail::ReadProcessorCounter ? detail::ReadProcessorCounter() : reader();
-  std::uint32_t x = MixCounterReading(reading, ++detail::drawCount);
-  std::uint32_t r = GeneratorStep(x);
+// How a draw r (0 to 32767) becomes a value of [min, max]: min + r mod (max - min + 1), max 0
+// meaning 2147483647. Only the lowest 32768 values of a wider range can come out.
+inline std::int32_t RangeFromDraw(std::uint32_t r, std::int32_t min, std::int32_t max) {
   if (max == 0) max = 2147483647;
   std::uint32_t width = static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min) + 1u;
   // A width of 0 (the whole 32-bit range) leaves r as it is.
@@ -83,11 +66,34 @@ inline std::int32_t ClockRandom(std::int32_t min, std::int32_t max) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(min) + offset);
 }
 
+// How a draw r becomes a value between 0 <= lo < hi, as RandomInRange makes it: the divisor
+// hi - lo + 1 is capped at 2147483647.
+inline std::int32_t BetweenFromDraw(std::uint32_t r, std::int32_t lo, std::int32_t hi) {
+  std::uint32_t divisor = static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo) + 1u;
+  if (divisor > 2147483647u) divisor = 2147483647u;
+  return lo + static_cast<std::int32_t>(r % divisor);
+}
+
+// One generator step on the mixed counter: 0 to 32767.
+inline std::uint32_t ClockDraw() {
+  ClockReader reader = detail::counterReader.load(std::memory_order_relaxed);
+  std::uint32_t reading = reader == detail::ReadProcessorCounter ? detail::ReadProcessorCounter() : reader();
+  std::uint32_t x = MixCounterReading(reading, ++detail::drawCount);
+  return GeneratorStep(x);
+}
+
+// RangeFromDraw of one ClockDraw. Inline, so the constant ranges of the callers divide by
+// multiplication; it runs for every byte made.
+inline std::int32_t ClockRandom(std::int32_t min, std::int32_t max) {
+  return RangeFromDraw(ClockDraw(), min, max);
+}
+
 // Moves an even draw c in [min, max] to a neighbouring odd number: c - 1 when c is max,
 // else c + 1. Odd draws pass unchanged.
+// Written without a branch on the parity, which is as random as the draw.
 inline std::int32_t OddFromDraw(std::int32_t c, std::int32_t max) {
-  if (c % 2 != 0) return c;
-  return c == max ? c - 1 : c + 1;
+  std::int32_t even = (c & 1) ^ 1;
+  return c + even * (c == max ? -1 : 1);
 }
 enum class Parity { Odd };
 inline std::int32_t RandomOddEven(std::int32_t min, std::int32_t max, Parity) {

@@ -43,17 +43,7 @@ void SurnameArray::Fill(std::vector<std::string> entries) {
   for (const auto& entry : entries_) hasNonEmptyEntry_ |= !entry.empty();
 }
 
-void AppendSingleSurname(std::string& text) {
-  // SingleSurnameText holds 814 bytes; p is odd, so p - 1 starts a whole character.
-  std::int32_t p = RandomOddEven(1, 814, Parity::Odd);
-  text.append(SingleSurnameText.data() + p - 1, 2);
-}
-
-std::string PickSingleSurname() {
-  std::string surname;
-  AppendSingleSurname(surname);
-  return surname;
-}
+std::string PickSingleSurname() { return std::string(SingleSurnameFromDraw(ClockDraw())); }
 
 std::string PickCompoundSurname() { return CompoundSurnames.Pick(); }
 std::string PickCommonCompoundSurname() { return CommonCompoundSurnames.Pick(); }

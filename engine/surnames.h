@@ -2,10 +2,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "random.h"
+#include "surname_tables.h"
 
 namespace nickname {
 
@@ -35,10 +39,15 @@ class SurnameArray {
 extern SurnameArray CompoundSurnames;
 extern SurnameArray CommonCompoundSurnames;
 
+// The character of SingleSurnameText that a draw r (0 to 32767) picks: the odd byte position
+// OddFromDraw(1 + r mod 814), so 赵 is one draw in 814, 公 three, every other character two.
+inline std::string_view SingleSurnameFromDraw(std::uint32_t r) {
+  // SingleSurnameText holds 814 bytes; p is odd, so p - 1 starts a whole character.
+  std::int32_t p = OddFromDraw(RangeFromDraw(r, 1, 814), 814);
+  return std::string_view(SingleSurnameText.data() + (p - 1), 2);
+}
 // One two-byte character of SingleSurnameText, at an odd byte position drawn from the clock.
 std::string PickSingleSurname();
-// The same, appended to text.
-void AppendSingleSurname(std::string& text);
 std::string PickCompoundSurname();
 std::string PickCommonCompoundSurname();
 

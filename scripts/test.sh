@@ -22,7 +22,7 @@ for exe in build/win32/cli/nickgen.exe build/win32/shell/nickname-generator.exe;
   $objdump -f "$exe" | grep -q 'file format pei-i386' || { echo "$exe is not PE32" >&2; exit 1; }
   # Linked statically: only Windows' own DLLs may be imported.
   extra=$($objdump -p "$exe" | awk '/DLL Name:/ {print $3}' |
-          grep -viE '^(kernel32|user32|gdi32|shell32|comctl32|comdlg32|msimg32|advapi32|ole32|msvcrt|ws2_32)\.dll$' || true)
+          grep -viE '^(kernel32|user32|gdi32|shell32|comctl32|comdlg32|msimg32|advapi32|ole32|msvcrt|ws2_32|bcrypt)\.dll$' || true)
   [ -z "$extra" ] || { echo "$exe imports $extra" >&2; exit 1; }
 done
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -34,6 +35,7 @@
 #include "hanzi_statistics.h"
 #include "nickgen.h"
 #include "nickgen_fixture.h"
+#include "sha256.h"
 #include "space.h"
 #include "surname_tables.h"
 #include "text.h"
@@ -66,20 +68,23 @@ nickname::GenerationOptions Generation(std::int32_t bound1, std::int32_t bound2,
 // ---------------------------------------------------------------------------------------------
 // The parallel path against the serial one.
 
+std::uint64_t Longest(nickname::HeadKind head, const nickname::GenerationOptions& generation) {
+  return nickgen::NicknameDrawer(head, generation).MaxBytes();
+}
+
 TEST(NickgenChunks, ChunkSizeFollowsTheLongestNickname) {
   using nickname::HeadKind;
-  EXPECT_EQ(nickgen::ChunkSize(HeadKind::SingleSurname, Generation(2, 3)), nickgen::kChunkNicknames);
+  EXPECT_EQ(nickgen::ChunkSize(Longest(HeadKind::SingleSurname, Generation(2, 3))), nickgen::kChunkNicknames);
   EXPECT_GE(nickgen::kChunkNicknames, 10000u) << "tens of thousands";
-  EXPECT_EQ(nickgen::MaxNicknameBytes(HeadKind::CompoundSurname, Generation(3, 2)), 12u + 6u);
-  EXPECT_EQ(nickgen::MaxNicknameBytes(HeadKind::Prefix, Generation(0, 40000, "ab", "xyz")),
-            2u + 2u * 32767 + 3u);
-  EXPECT_EQ(nickgen::ChunkSize(HeadKind::None, Generation(0, 32767)), (1u << 20) / 65534u);
-  EXPECT_EQ(nickgen::ChunkSize(HeadKind::None, Generation(2147483647, 2147483647)), 1u);
+  EXPECT_EQ(Longest(HeadKind::CompoundSurname, Generation(3, 2)), 12u + 6u);
+  EXPECT_EQ(Longest(HeadKind::Prefix, Generation(0, 40000, "ab", "xyz")), 2u + 2u * 32767 + 3u);
+  EXPECT_EQ(nickgen::ChunkSize(Longest(HeadKind::None, Generation(0, 32767))), (1u << 20) / 65534u);
+  EXPECT_EQ(nickgen::ChunkSize(Longest(HeadKind::None, Generation(2147483647, 2147483647))), 1u);
 }
 
 TEST_F(NickgenBatch, ThreadsGiveTheBytesOfOneThreadForEveryHeadCountAndFormat) {
   const std::uint32_t k = nickgen::kChunkNicknames;
-  ASSERT_EQ(nickgen::ChunkSize(nickname::HeadKind::CompoundSurname, Generation(0, 3)), k);
+  ASSERT_EQ(nickgen::ChunkSize(Longest(nickname::HeadKind::CompoundSurname, Generation(0, 3))), k);
   const std::vector<std::vector<std::string>> heads = {
       {"-H", "none"},   {"-H", "single"},   {"-H", "compound"},
       {"-H", "common"}, {"-p", U8(u8"小")}, {"-H", "single", "-s", U8(u8"君")}};
@@ -126,17 +131,132 @@ TEST_F(NickgenBatch, ChunksDrawDifferentNicknames) {
   EXPECT_NE(lines[0], lines[nickgen::kChunkNicknames]);
 }
 
-TEST_F(NickgenBatch, TheFirstChunkIsWhatTheSerialReleaseMade) {
-  // What nickgen 1.0.0 printed for --seed 42 -n 3.
-  Result r = RunTool({"--seed", "42", "-n", "3", "-e", "gbk"});
-  ASSERT_EQ(r.code, 0);
-  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"耸话残", "瞬糯", "步澈沸"}));
+// The same seed and options give the same bytes in every later release, on every system and
+// for every -j: the digests below were recorded when 2.0.0 fixed the stream, and must never
+// change.
+TEST_F(NickgenBatch, SeededOutputIsTheSameInEveryRelease) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string sha256;
+  };
+  const std::vector<Case> cases = {
+      {{"--seed", "42", "-n", "100000", "-H", "single", "-l", "2-3"}, "SINGLE"},
+      {{"--seed", "7", "-n", "70000", "-H", "compound", "-l", "0-4", "-e", "gbk", "--numbered"}, "COMPOUND"},
+      {{"--seed", "18446744073709551615", "-n", "50000", "-H", "common", "-l", "1", "-s", U8(u8"君")},
+       "COMMON"},
+      {{"--seed", "0", "-n", "40000", "-p", U8(u8"小"), "-l", "3-1", "-s", U8(u8"子")}, "PREFIX"},
+      {{"--seed", "2026", "-n", "100000", "-l", "1-2", "--unique", "-e", "gbk"}, "UNIQUE"},
+      {{"--seed", "99", "-n", "1000", "-l", "40-60"}, "LONG"},
+  };
+  for (const auto& c : cases) {
+    for (const char* jobs : {"1", "3"}) {
+      Result r = RunTool(With(c.args, {"-j", jobs}));
+      ASSERT_EQ(r.code, 0) << r.err;
+      EXPECT_EQ(sha256::Hex(r.out), c.sha256) << ::testing::PrintToString(c.args) << " -j " << jobs;
+    }
+  }
+  // The export format holds the same nicknames: GBK, CR LF between them.
+  ASSERT_EQ(RunTool({"--seed", "42", "-n", "100000", "-H", "single", "-l", "2-3", "-o", Path("x.txt")}).code,
+            0);
+  EXPECT_EQ(sha256::Hex(ReadFile(Path("x.txt"))), "EXPORT");
+}
+
+TEST_F(NickgenBatch, ShowSeedTellsTheSeedThatMakesTheBatchAgain) {
+  std::vector<std::string> args = {"-n", "5000", "-H", "compound", "--show-seed"};
+  Result first = RunTool(args);
+  ASSERT_EQ(first.code, 0) << first.err;
+  ASSERT_EQ(first.err.rfind("nickgen: seed ", 0), 0u) << first.err;
+  std::string seed = first.err.substr(14, first.err.find('\n') - 14);
+  EXPECT_EQ(first.err, "nickgen: seed " + seed + "\n");
+  Result again = RunTool({"-n", "5000", "-H", "compound", "--seed", seed});
+  EXPECT_EQ(again.err, "");
+  EXPECT_TRUE(again.out == first.out);
+  // A run without --seed draws a new one from the system.
+  EXPECT_NE(RunTool(args).err, first.err);
+}
+
+TEST(NickgenDraws, ModulusByMultiplicationIsTheRemainder) {
+  for (std::uint32_t d : {1u, 2u, 3u, 43u, 84u, 433u, 814u, 32767u, 32768u, 32769u, 100000u, 2147483647u}) {
+    nickgen::DrawModulus modulus(d);
+    for (std::uint32_t r = 0; r < 32768; ++r) ASSERT_EQ(modulus(r), r % d) << r << " mod " << d;
+  }
+}
+
+TEST(NickgenDraws, ACharacterTakesTheSameValuesWhateverTheLength) {
+  // Bodies of up to eight characters are drawn to their longest length every time, longer ones
+  // to their own length: both read character i from the same values.
+  const std::uint64_t key = nickgen::ChunkKey(77, 3);
+  nickgen::NicknameDrawer eight(nickname::HeadKind::SingleSurname, Generation(8, 8));
+  nickgen::NicknameDrawer forty(nickname::HeadKind::SingleSurname, Generation(40, 40));
+  for (std::uint64_t k = 0; k < 1000; ++k) {
+    char shorter[64], longer[128];
+    std::string_view a(
+        shorter, static_cast<std::size_t>(eight.Draw(shorter, nickgen::NicknameStream(key, k)) - shorter));
+    std::string_view b(
+        longer, static_cast<std::size_t>(forty.Draw(longer, nickgen::NicknameStream(key, k)) - longer));
+    ASSERT_EQ(a.size(), 18u);
+    ASSERT_EQ(b.size(), 82u);
+    ASSERT_EQ(a, b.substr(0, 18)) << k;
+  }
+}
+
+// Every choice maps its 15-bit draw r as the window does, bias of r mod n included: the
+// single-surname position is 1 + r mod 814 moved to an odd neighbour (赵 takes one position,
+// 公 three, the three characters the table holds twice four, every other character two); a
+// compound entry is 1 + r mod 433 (乐羊 twice); a length between 2 and 4 is 2 + r mod 3.
+TEST(NickgenDraws, FollowTheWindowsDrawTables) {
+  // How many of the 32768 draws give each value of 1 + r mod n.
+  auto draws = [](int value, int n) { return (32768 / n + (value <= 32768 % n ? 1 : 0)) / 32768.0; };
+  auto chiSquare = [](const std::map<std::string, double>& expected, const std::map<std::string, int>& seen,
+                      int n) {
+    double sum = 0;
+    for (const auto& [key, p] : expected) {
+      double e = p * n;
+      double o = seen.count(key) ? seen.at(key) : 0;
+      sum += (o - e) * (o - e) / e;
+    }
+    return sum;
+  };
+  const std::uint64_t key = nickgen::ChunkKey(12345, 0);
+  std::uint64_t k = 0;
+  auto next = [&] { return nickgen::NicknameStream(key, k++); };
+  constexpr int kDraws = 2000000;
+  char buffer[64];
+
+  std::map<std::string, double> singleOdds;
+  for (int c = 1; c <= 814; ++c) {
+    int p = c == 1 ? 1 : c >= 812 ? 813 : c % 2 == 0 ? c + 1 : c;
+    singleOdds[std::string(nickname::SingleSurnameText.substr(static_cast<std::size_t>(p - 1), 2))] +=
+        draws(c, 814);
+  }
+  EXPECT_NEAR(singleOdds["于"], 4.0 / 814, 0.0001);
+  std::map<std::string, int> singles;
+  nickgen::NicknameDrawer single(nickname::HeadKind::SingleSurname, Generation(0, 0));
+  for (int i = 0; i < kDraws; ++i) ++singles[std::string(buffer, single.Draw(buffer, next()))];
+  EXPECT_EQ(singles.size(), 404u);
+  // 403 degrees of freedom: the 99.99th percentile is about 520.
+  EXPECT_LT(chiSquare(singleOdds, singles, kDraws), 520);
+
+  std::map<std::string, double> compoundOdds;
+  auto entries = nickname::SplitText(nickname::CompoundSurnameText, " ");
+  for (int i = 1; i <= 433; ++i) compoundOdds[entries[static_cast<std::size_t>(i - 1)]] += draws(i, 433);
+  std::map<std::string, int> compounds;
+  nickgen::NicknameDrawer compound(nickname::HeadKind::CompoundSurname, Generation(0, 0));
+  for (int i = 0; i < kDraws; ++i) ++compounds[std::string(buffer, compound.Draw(buffer, next()))];
+  EXPECT_EQ(compounds.size(), 432u);
+  EXPECT_LT(chiSquare(compoundOdds, compounds, kDraws), 550);  // 431 degrees of freedom
+
+  std::map<std::string, double> lengthOdds = {{"2", draws(1, 3)}, {"3", draws(2, 3)}, {"4", draws(3, 3)}};
+  std::map<std::string, int> lengths;
+  nickgen::NicknameDrawer body(nickname::HeadKind::None, Generation(4, 2));
+  for (int i = 0; i < 300000; ++i) ++lengths[std::to_string((body.Draw(buffer, next()) - buffer) / 2)];
+  EXPECT_LT(chiSquare(lengthOdds, lengths, 300000), 25);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Without a seed: the statistics of the window's source, on every thread.
+// Without a seed: the statistics of the characters, on every thread.
 
-TEST_F(NickgenBatch, ParallelBatchKeepsTheStatisticsOfTheCounter) {
+TEST_F(NickgenBatch, ParallelBatchKeepsTheCharacterStatistics) {
   constexpr int kDraws = 200000;
   Result r = RunTool({"-n", std::to_string(kDraws), "-l", "1", "-e", "gbk", "-j", "2"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -316,7 +436,7 @@ TEST_F(NickgenBatch, NewOptionsAreCheckedAndDocumented) {
   EXPECT_EQ(RunTool({"-j1", "-n", "2", "--quiet"}).code, 0);
   EXPECT_EQ(Lines(RunTool({"--jobs=1024", "-n", "3"}).out).size(), 3u);
   std::string help = RunTool({"--help"}).out;
-  for (const char* word : {"--jobs", "--unique", "--quiet", "they differ from nickgen 1.0.0's"})
+  for (const char* word : {"--jobs", "--unique", "--quiet", "changed in 2.0.0"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -103,17 +103,4 @@ TEST(OddDraws, MapTheDrawTableOfTheSingleSurnamePosition) {
   }
 }
 
-TEST(DeterministicClocks, ReplayTheSameDrawsForTheSameSeed) {
-  auto draw = [](std::uint32_t seed) {
-    ClockSources saved = InstallDeterministicClockSources(seed);
-    std::vector<std::int32_t> values;
-    SeedRandomFromClock();
-    for (int i = 0; i < 50; ++i) values.push_back(ClockRandom(38, 80) * 100000 + RandomInRange(0, 9999));
-    InstallClockSources(saved);
-    return values;
-  };
-  EXPECT_EQ(draw(7), draw(7));
-  EXPECT_NE(draw(7), draw(8));
-}
-
 }  // namespace

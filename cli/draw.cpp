@@ -1,0 +1,63 @@
+#include "draw.h"
+
+#include <algorithm>
+#include <new>
+
+#include "surname_tables.h"
+#include "text.h"
+
+namespace nickgen {
+
+namespace {
+
+// A table's entries, split once per process; no entry of the two tables is empty.
+const std::vector<std::string>& Entries(nickname::HeadKind head) {
+  static const std::vector<std::string> compound = nickname::SplitText(nickname::CompoundSurnameText, " ");
+  static const std::vector<std::string> common =
+      nickname::SplitText(nickname::CommonCompoundSurnameText, " ");
+  return head == nickname::HeadKind::CompoundSurname ? compound : common;
+}
+
+}  // namespace
+
+NicknameDrawer::NicknameDrawer(nickname::HeadKind head, const nickname::GenerationOptions& options)
+    : head_(head), suffix_(options.SuffixText) {
+  std::uint64_t headBytes = 0;
+  switch (head) {
+    case nickname::HeadKind::None:
+      break;
+    case nickname::HeadKind::SingleSurname:
+      headBytes = 2;
+      break;
+    case nickname::HeadKind::CompoundSurname:
+    case nickname::HeadKind::CommonCompoundSurname:
+      entries_ = &Entries(head);
+      entryIndex_ = DrawModulus(static_cast<std::uint32_t>(entries_->size()));
+      for (const auto& entry : *entries_) headBytes = std::max<std::uint64_t>(headBytes, entry.size());
+      break;
+    case nickname::HeadKind::Prefix:
+      prefix_ = options.PrefixText;
+      headBytes = prefix_.size();
+      break;
+  }
+  // Negative bounds count as 0, either order.
+  std::int32_t a = std::max(0, options.LengthBound1), b = std::max(0, options.LengthBound2);
+  lo_ = std::min(a, b);
+  hi_ = std::max(a, b);
+  std::uint32_t divisor = static_cast<std::uint32_t>(hi_) - static_cast<std::uint32_t>(lo_) + 1u;
+  lengths_ = DrawModulus(std::min(divisor, 2147483647u));
+  // A draw is at most 32767 above the lower bound.
+  std::uint64_t longest =
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(hi_), std::uint64_t(lo_) + 32767);
+  maxBytes_ = headBytes + 2 * longest + suffix_.size();
+}
+
+void NicknameDrawer::Append(std::string& text, NicknameStream stream) const {
+  std::size_t start = text.size();
+  if (maxBytes_ > text.max_size() - start) throw std::bad_alloc();
+  text.resize(start + static_cast<std::size_t>(maxBytes_));
+  char* end = Draw(text.data() + start, stream);
+  text.resize(static_cast<std::size_t>(end - text.data()));
+}
+
+}  // namespace nickgen

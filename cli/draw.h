@@ -1,0 +1,140 @@
+// How nickgen draws: a fast counter-based stream of 15-bit values, and the nickname those values
+// make, chosen exactly as the window chooses from its own draws (the same mappings of the
+// engine), so every distribution stays the window's.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generation.h"
+#include "hanzi.h"
+#include "random.h"
+#include "surnames.h"
+
+namespace nickgen {
+
+// The 64-bit finaliser of SplitMix64: a bijection whose every input bit reaches every output bit.
+inline std::uint64_t Mix64(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// The key of a chunk's nicknames, from the seed and the chunk's number.
+inline std::uint64_t ChunkKey(std::uint64_t seed, std::uint64_t chunk) {
+  constexpr std::uint64_t kChunkKey = 0x6E69636B67656E32ull;
+  return Mix64(seed + Mix64(chunk ^ kChunkKey));
+}
+
+// Uniform values from 0 to 32767 for one nickname. Value v of nickname k under a chunk's key is
+// bits 15 (v mod 4) to 15 (v mod 4) + 14 of block floor(v / 4), and block j is
+// Mix64(key + (k * 2^32 + j + 1) * golden): SplitMix64 read at a place that follows from the
+// seed, the chunk, the nickname and the value alone. So any chunk can be drawn on any thread, and
+// a character is drawn from the same values whatever the length of the body it is in.
+class NicknameStream {
+ public:
+  NicknameStream(std::uint64_t key, std::uint64_t nickname) : place_(key + (nickname << 32) * kGolden) {}
+
+  std::uint32_t Next() {
+    if (left_ == 0) {
+      place_ += kGolden;
+      bits_ = Mix64(place_);
+      left_ = 4;
+    }
+    auto value = static_cast<std::uint32_t>(bits_ & 0x7FFF);
+    bits_ >>= 15;
+    --left_;
+    return value;
+  }
+
+ private:
+  static constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+  std::uint64_t place_;
+  std::uint64_t bits_ = 0;
+  int left_ = 0;
+};
+
+// r mod d for a draw r below 32768 and a divisor d fixed for the run, by one multiplication: with
+// m = floor(2^32 / d) + 1, floor(r * m / 2^32) is floor(r / d) for every r < 2^15 and d < 2^17
+// (the error r * (m - 2^32 / d) / 2^32 stays below 1 / d). A divisor above 32767 leaves r as it is.
+class DrawModulus {
+ public:
+  DrawModulus() = default;
+  explicit DrawModulus(std::uint32_t d) : d_(d), m_(d > 32767 ? 0 : (std::uint64_t{1} << 32) / d + 1) {}
+  std::uint32_t operator()(std::uint32_t r) const {
+    if (m_ == 0) return r;
+    auto q = static_cast<std::uint32_t>((r * m_) >> 32);
+    return r - q * d_;
+  }
+
+ private:
+  std::uint32_t d_ = 1;
+  std::uint64_t m_ = 0;
+};
+
+// Draws whole nicknames (GBK): the head, then the body's length, then each character's lead and
+// trail byte, then the suffix, in the order and with the mappings of the window's run.
+class NicknameDrawer {
+ public:
+  NicknameDrawer(nickname::HeadKind head, const nickname::GenerationOptions& options);
+
+  // The most bytes one nickname can take.
+  std::uint64_t MaxBytes() const { return maxBytes_; }
+
+  // Writes one nickname at out, which has room for MaxBytes(); returns its end.
+  char* Draw(char* out, NicknameStream stream) const {
+    switch (head_) {
+      case nickname::HeadKind::None:
+        break;
+      case nickname::HeadKind::SingleSurname:
+        std::memcpy(out, nickname::SingleSurnameFromDraw(stream.Next()).data(), 2);
+        out += 2;
+        break;
+      case nickname::HeadKind::CompoundSurname:
+      case nickname::HeadKind::CommonCompoundSurname:
+        out = Put(out, Entry(stream));
+        break;
+      case nickname::HeadKind::Prefix:
+        out = Put(out, prefix_);
+        break;
+    }
+    // As nickname::BetweenFromDraw(r, lo, hi): lo + r mod (hi - lo + 1), the divisor capped.
+    std::int32_t length = lo_ == hi_ ? lo_ : lo_ + static_cast<std::int32_t>(lengths_(stream.Next()));
+    // A short body is drawn to its longest length every time: character i takes the same values
+    // whatever the length, and a loop that always runs as far is never mispredicted.
+    std::int32_t drawn = hi_ <= kAlwaysLongest ? hi_ : length;
+    for (std::int32_t i = 0; i < drawn; ++i) {
+      out[2 * i] = nickname::HanziByteFromDraw(stream.Next());
+      out[2 * i + 1] = nickname::HanziByteFromDraw(stream.Next());
+    }
+    return Put(out + 2 * static_cast<std::size_t>(length), suffix_);
+  }
+
+  // The same, appended to text.
+  void Append(std::string& text, NicknameStream stream) const;
+
+ private:
+  static constexpr std::int32_t kAlwaysLongest = 8;
+
+  static char* Put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
+  // As nickname::BetweenFromDraw(r, 1, n) - 1; one entry needs no draw.
+  std::string_view Entry(NicknameStream& stream) const {
+    return (*entries_)[entries_->size() == 1 ? 0 : entryIndex_(stream.Next())];
+  }
+
+  nickname::HeadKind head_;
+  const std::vector<std::string>* entries_ = nullptr;  // the compound tables, split at spaces
+  DrawModulus entryIndex_;
+  std::string prefix_, suffix_;
+  std::int32_t lo_, hi_;  // body lengths, as the window's RandomInRange takes its bounds
+  DrawModulus lengths_;
+  std::uint64_t maxBytes_ = 0;
+};
+
+}  // namespace nickgen

@@ -1,0 +1,55 @@
+// What nickgen asks of the operating system, in one place: whether a stream is a terminal,
+// large zeroed buffers, a seed from the system's entropy, and interruptions (Ctrl+C and its
+// kin). system_posix.cpp and system_win.cpp answer it; nothing else in cli/ asks the system.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+namespace nickgen::sys {
+
+bool IsTerminal(std::FILE* stream);
+
+// Writes every byte to the stream, past anything it buffers; 0, or the system's error number
+// (EINTR once an interruption has come, even part-way through a write).
+int WriteAll(std::FILE* stream, std::string_view bytes);
+
+// At least bytes of zeroed memory, in huge pages where the system gives them (a fault per
+// small page costs more than filling it); nullptr when there is none. Freed with the same size.
+void* AllocateLarge(std::size_t bytes);
+void FreeLarge(void* memory, std::size_t bytes);
+
+// 64 bits from the system's entropy source.
+std::uint64_t EntropySeed();
+
+// From CatchInterruptions on, an interruption (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl+C,
+// Ctrl+Break, closing the console) no longer ends the process: it is noted here, a running
+// batch stops at once, and the program cleans up and ends with InterruptedExitCode.
+void CatchInterruptions();
+namespace detail {
+inline std::atomic<int> interruption{0};
+}
+// What interrupted the program (a signal's number, or a console event + 1), 0 when nothing has.
+inline int Interruption() { return detail::interruption.load(std::memory_order_relaxed); }
+// 128 + the signal's number on POSIX; STATUS_CONTROL_C_EXIT on Windows.
+int InterruptedExitCode(int interruption);
+// Tells a console that is closing that the clean-up is done (Windows); nothing elsewhere.
+void InterruptionHandled();
+
+// While one lives, the threads the calling thread starts take no interruption: it reaches
+// the thread that writes, whose blocked write it cuts short.
+class InterruptionsElsewhere {
+ public:
+  InterruptionsElsewhere();
+  ~InterruptionsElsewhere();
+  InterruptionsElsewhere(const InterruptionsElsewhere&) = delete;
+  InterruptionsElsewhere& operator=(const InterruptionsElsewhere&) = delete;
+
+ private:
+  alignas(8) unsigned char saved_[128];
+};
+
+}  // namespace nickgen::sys

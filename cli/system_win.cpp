@@ -1,0 +1,76 @@
+// nickgen's system calls on Windows.
+#include <windows.h>
+// clang-format off
+#include <bcrypt.h>
+// clang-format on
+#include <io.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "system.h"
+
+namespace nickgen::sys {
+
+namespace {
+
+constexpr std::size_t kLarge = std::size_t{256} << 10;  // from here on, straight from the system
+HANDLE handled = nullptr;                               // set once the clean-up is done
+
+BOOL WINAPI Note(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+  int expected = 0;
+  detail::interruption.compare_exchange_strong(expected, static_cast<int>(event) + 1);
+  // A closing console ends the process as soon as this returns: wait for the clean-up.
+  if (event == CTRL_CLOSE_EVENT && handled) WaitForSingleObject(handled, 4000);
+  return TRUE;
+}
+
+}  // namespace
+
+bool IsTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+
+int WriteAll(std::FILE* stream, std::string_view bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size()) return 0;
+  return errno ? errno : EIO;
+}
+
+void* AllocateLarge(std::size_t bytes) {
+  if (bytes < kLarge) return std::calloc(bytes == 0 ? 1 : bytes, 1);
+  return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void FreeLarge(void* memory, std::size_t bytes) {
+  if (!memory) return;
+  if (bytes < kLarge) {
+    std::free(memory);
+  } else {
+    VirtualFree(memory, 0, MEM_RELEASE);
+  }
+}
+
+std::uint64_t EntropySeed() {
+  std::uint64_t seed = 0;
+  if (BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&seed), sizeof seed,
+                      BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0) {
+    std::abort();  // every Windows since Vista has it
+  }
+  return seed;
+}
+
+void CatchInterruptions() {
+  handled = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  SetConsoleCtrlHandler(Note, TRUE);
+}
+
+int InterruptedExitCode(int) { return static_cast<int>(STATUS_CONTROL_C_EXIT); }
+
+void InterruptionHandled() {
+  if (handled) SetEvent(handled);
+}
+
+InterruptionsElsewhere::InterruptionsElsewhere() {}
+InterruptionsElsewhere::~InterruptionsElsewhere() {}
+
+}  // namespace nickgen::sys
