@@ -224,40 +224,33 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
   AddOptions(app, options, refusal);
   try {
     app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    if (options.head == nickname::HeadKind::Prefix && !options.prefix) {
+      result.error = "--head prefix needs --prefix TEXT";
+    } else if (options.prefix && app.count("--head") > 0 && options.head != nickname::HeadKind::Prefix) {
+      result.error = "--prefix is used only with --head prefix";
+    } else if (options.prefix) {
+      options.head = nickname::HeadKind::Prefix;
+    }
   } catch (const CLI::CallForHelp&) {
     options.help = true;
-    return result;
   } catch (const CLI::CallForVersion&) {
     options.version = true;
-    return result;
   } catch (const CLI::ValidationError& error) {
     result.error = refusal.empty() ? OneLine(error.what()) : refusal;
-    return result;
   } catch (const CLI::ExcludesError&) {
     result.error = app.count("--numbered") > 0 && app.count("--output") > 0
                        ? "--numbered is for standard output and cannot be combined with --output"
                        : "--output always writes GBK; --encoding is for standard output";
-    return result;
   } catch (const CLI::ExtrasError&) {
     result.error = Unused(app.remaining());
-    return result;
   } catch (const CLI::ArgumentMismatch& error) {
     // A flag given a value, or the last word names an option and no word is left for its value.
     std::string last = args.back();
     if (!last.empty() && last.back() == '=') last.pop_back();
     const CLI::Option* option = app.get_option_no_throw(last);
     result.error = option && option->get_type_size() != 0 ? last + " needs a value" : OneLine(error.what());
-    return result;
   } catch (const CLI::Error& error) {
     result.error = OneLine(error.what());
-    return result;
-  }
-  if (options.head == nickname::HeadKind::Prefix && !options.prefix) {
-    result.error = "--head prefix needs --prefix TEXT";
-  } else if (options.prefix && app.count("--head") > 0 && options.head != nickname::HeadKind::Prefix) {
-    result.error = "--prefix is used only with --head prefix";
-  } else if (options.prefix) {
-    options.head = nickname::HeadKind::Prefix;
   }
   return result;
 }

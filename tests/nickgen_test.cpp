@@ -272,7 +272,7 @@ TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
       {{"stray"}, "error: unexpected argument 'stray'"},
       {{"-n", "5", "stray"}, "error: unexpected argument 'stray'"},
       {{"stray", "-n", "5"}, "error: unexpected argument 'stray'"},
-      // A flag takes no value but "true"
+      // A flag takes no value but "true" (or an empty one)
       {{"--quiet="}, "quiet"},
       {{"--quiet=true"}, "quiet"},
       {{"--unique={}"}, "unique"},
