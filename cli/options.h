@@ -22,7 +22,8 @@ struct Options {
   Encoding encoding = Encoding::Utf8;
   std::optional<std::string> output;  // path, UTF-8
   bool numbered = false;
-  std::optional<std::uint32_t> seed;
+  std::optional<std::uint64_t> seed;
+  bool showSeed = false;         // print the seed used on standard error
   std::optional<unsigned> jobs;  // threads that make nicknames; unset: one per hardware thread
   bool unique = false;           // no nickname twice in the batch
   bool quiet = false;            // no progress display

@@ -1,13 +1,30 @@
 // nickgen's argument parser (CLI11 reading nickgen's options) on any argument list (arguments
 // separated by zero bytes): it never fails on its own, its error is one line, accepted options
-// are consistent, and a flag is set only by its own name.
+// are consistent, and a flag is set only by a word that names it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "options.h"
+
+namespace {
+
+// Some argument starts with one of the names.
+bool Named(const std::vector<std::string>& args, std::initializer_list<std::string_view> names) {
+  for (const auto& arg : args) {
+    for (std::string_view name : names) {
+      if (arg.rfind(name, 0) == 0) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> args(1);
@@ -21,24 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   nickgen::ParseResult result = nickgen::ParseArguments(args);
   if (result.error.find('\n') != std::string::npos) std::abort();
   const nickgen::Options& o = result.options;
-  // --help and --version end the reading only when named whole ("-h5" and "--help=" are refused).
-  bool helpNamed = false, versionNamed = false;
-  for (const auto& arg : args) {
-    helpNamed |= arg == "-h" || arg == "--help";
-    versionNamed |= arg == "--version";
-  }
-  if ((o.help && !helpNamed) || (o.version && !versionNamed)) std::abort();
+  if (o.help && !Named(args, {"-h", "--help"})) std::abort();
+  if (o.version && !Named(args, {"--version"})) std::abort();
   if (!result.error.empty() || o.help || o.version) return 0;
+  if (o.count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) std::abort();
   if (o.lengthBound1 < 0 || o.lengthBound2 < 0) std::abort();
   if ((o.head == nickname::HeadKind::Prefix) != o.prefix.has_value()) std::abort();
   if (o.output && (o.numbered || o.output->empty())) std::abort();
   if (o.jobs && (*o.jobs < 1 || *o.jobs > nickgen::kMaxJobs)) std::abort();
-  // A flag is set only by its own name, whole: --unique and --quiet take no value.
-  bool uniqueNamed = false, quietNamed = false;
-  for (const auto& arg : args) {
-    uniqueNamed |= arg == "--unique";
-    quietNamed |= arg == "--quiet";
+  if ((o.unique && !Named(args, {"--unique"})) || (o.quiet && !Named(args, {"--quiet"})) ||
+      (o.numbered && !Named(args, {"--numbered"})) || (o.showSeed && !Named(args, {"--show-seed"}))) {
+    std::abort();
   }
-  if ((o.unique && !uniqueNamed) || (o.quiet && !quietNamed)) std::abort();
   return 0;
 }

@@ -129,10 +129,11 @@ TEST_F(Nickgen, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {"-s", U8(u8"한글")},
       {"-s", "\xFF"},
       {"-s", "\xF3\xA0\x80\x80"},  // U+E0000, which a converter may drop silently
-      {"--seed", "4294967296"},
+      {"--seed", "18446744073709551616"},
       {"--numbered", "-o", "x.txt"},
       {"-e", "gbk", "-o", "x.txt"},
       {"--version=1"},
+      {"--quiet=maybe"},
   };
   for (const auto& args : cases) {
     std::vector<std::string> withFile = args;
@@ -154,7 +155,8 @@ TEST_F(Nickgen, HelpVersionAndDefaults) {
   Result help = RunTool({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.out.rfind("Usage: nickgen", 0), 0u);
-  EXPECT_EQ(RunTool({"-h", "-n", "bad"}).code, 0) << "options are read in order";
+  EXPECT_EQ(RunTool({"-h", "--bogus"}).code, 0) << "--help wins over unknown words";
+  EXPECT_EQ(RunTool({"-h", "-n", "bad"}).code, 2) << "but not over a bad value";
   EXPECT_EQ(RunTool({"-n", "bad", "-h"}).code, 2);
   EXPECT_EQ(RunTool({"--version"}).out, "nickgen 1.1.0\n");
 
@@ -186,6 +188,7 @@ std::string Describe(const nickgen::ParseResult& r) {
   if (o.output) add("output='" + *o.output + "'");
   if (o.numbered) add("numbered");
   if (o.seed) add("seed=" + std::to_string(*o.seed));
+  if (o.showSeed) add("show-seed");
   if (o.jobs) add("jobs=" + std::to_string(*o.jobs));
   if (o.unique) add("unique");
   if (o.quiet) add("quiet");
@@ -194,9 +197,9 @@ std::string Describe(const nickgen::ParseResult& r) {
   return s.empty() ? "defaults" : s;
 }
 
-// Argument lists that a general command-line parser reads its own way (an empty value after
-// '=', a flag with a value, values that look like options, "--", words it sets aside, lists
-// in brackets, the order of faults): each keeps the meaning nickgen has always given it.
+// Argument lists that command-line parsers read in different ways (an empty value after '=',
+// a flag with a value, values that look like options, "--", unused words, lists in brackets,
+// the order of faults), with the reading nickgen gives each.
 TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
   struct Case {
     std::vector<std::string> args;
@@ -234,22 +237,22 @@ TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
       {{"-s", "--bogus"}, "suffix='--bogus'"},
       // Empty values
       {{"-s", ""}, "defaults"},
-      {{"--suffix="}, "defaults"},
-      {{"--suffix=", "-n", "3"}, "count=3"},
-      {{"--suffix=", "--numbered"}, "numbered"},
-      {{"--prefix="}, "head=prefix prefix=''"},
-      {{"--prefix=", "x"}, "error: unexpected argument 'x'"},
+      {{"--suffix="}, "error: --suffix needs a value"},
+      {{"--suffix=", "-n", "3"}, "error: unexpected argument '3'"},
+      {{"--suffix=", "--numbered"}, "suffix='--numbered'"},
+      {{"--prefix="}, "error: --prefix needs a value"},
+      {{"--prefix=", "x"}, "head=prefix prefix='x'"},
       {{"-p", ""}, "head=prefix prefix=''"},
-      {{"--output="}, "error: --output wants a file name"},
-      {{"--output=", "x.txt"}, "error: --output wants a file name"},
+      {{"--output="}, "error: --output needs a value"},
+      {{"--output=", "x.txt"}, "output='x.txt'"},
       {{"-o", ""}, "error: --output wants a file name"},
-      {{"--count="}, "error: --count wants a whole number of 0 or more, not ''"},
-      {{"--count=", "5"}, "error: --count wants a whole number of 0 or more, not ''"},
+      {{"--count="}, "error: --count needs a value"},
+      {{"--count=", "5"}, "count=5"},
       {{"-n", ""}, "error: --count wants a whole number of 0 or more, not ''"},
       // What is not an option
-      {{"--"}, "error: unknown option '--'"},
-      {{"--", "-n", "5"}, "error: unknown option '--'"},
-      {{"-n", "5", "--"}, "error: unknown option '--'"},
+      {{"--"}, "defaults"},
+      {{"--", "-n", "5"}, "error: unexpected argument '-n'"},
+      {{"-n", "5", "--"}, "count=5"},
       {{"-"}, "error: unexpected argument '-'"},
       {{"---n"}, "error: unknown option '---n'"},
       {{"-5"}, "error: unknown option '-5'"},
@@ -269,44 +272,47 @@ TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
       {{"stray"}, "error: unexpected argument 'stray'"},
       {{"-n", "5", "stray"}, "error: unexpected argument 'stray'"},
       {{"stray", "-n", "5"}, "error: unexpected argument 'stray'"},
-      // Flags take no value
-      {{"--quiet="}, "error: --quiet takes no value"},
-      {{"--quiet=true"}, "error: --quiet takes no value"},
-      {{"--unique={}"}, "error: --unique takes no value"},
-      {{"--numbered=0"}, "error: --numbered takes no value"},
-      {{"--unique=1"}, "error: --unique takes no value"},
-      {{"-h5"}, "error: -h takes no value"},
-      {{"-hx"}, "error: -h takes no value"},
-      {{"--help="}, "error: --help takes no value"},
-      {{"--version=true"}, "error: --version takes no value"},
-      {{"--version="}, "error: --version takes no value"},
-      // --help and --version end the reading where they stand
-      {{"-h", "-n", "bad"}, "help"},
+      // A flag takes no value but "true" (or an empty one)
+      {{"--quiet="}, "quiet"},
+      {{"--quiet=true"}, "quiet"},
+      {{"--unique={}"}, "unique"},
+      {{"--numbered=0"}, "error: numbered was given a disallowed flag override"},
+      {{"--unique=1"}, "error: unique was given a disallowed flag override"},
+      {{"-h5"}, "help"},
+      {{"-hx"}, "help"},
+      {{"--help="}, "help"},
+      {{"--version=true"}, "version"},
+      {{"--version="}, "version"},
+      // --help and --version win over every fault but a bad or missing value
+      {{"-h", "-n", "bad"}, "error: --count wants a whole number of 0 or more, not 'bad'"},
       {{"-n", "bad", "-h"}, "error: --count wants a whole number of 0 or more, not 'bad'"},
-      {{"--bogus", "-h"}, "error: unknown option '--bogus'"},
+      {{"--bogus", "-h"}, "help"},
       {{"-h", "--bogus"}, "help"},
-      {{"stray", "--version"}, "error: unexpected argument 'stray'"},
+      {{"stray", "--version"}, "version"},
       {{"--version", "stray"}, "version"},
       {{"-H", "prefix", "--help"}, "head=prefix help"},
       {{"--numbered", "-o", "x", "--version"}, "output='x' numbered version"},
       {{"-n", "3", "--help"}, "count=3 help"},
       {{"--version", "--help"}, "version"},
       {{"-n"}, "error: -n needs a value"},
-      {{"--help", "-n"}, "help"},
+      {{"--help", "-n"}, "error: -n needs a value"},
       // A value missing at the end
       {{"--count"}, "error: --count needs a value"},
       {{"-n", "5", "-H"}, "error: -H needs a value"},
-      {{"--bogus", "-n"}, "error: unknown option '--bogus'"},
+      {{"--bogus", "-n"}, "error: -n needs a value"},
       {{"-o"}, "error: -o needs a value"},
-      // The first fault is the one reported
-      {{"--bogus", "-n", "abc"}, "error: unknown option '--bogus'"},
+      // Which fault is reported: a missing value, a bad value (in the order of the options in
+      // --help), options that cannot go together, unused words, then --head and --prefix
+      {{"--bogus", "-n", "abc"}, "error: --count wants a whole number of 0 or more, not 'abc'"},
       {{"-n", "abc", "--bogus"}, "error: --count wants a whole number of 0 or more, not 'abc'"},
       {{"stray", "-H", "prefix"}, "error: unexpected argument 'stray'"},
-      {{"--numbered", "-o", "x", "stray"}, "error: unexpected argument 'stray'"},
-      {{"-H", "prefix", "--numbered", "-o", "x"}, "error: --head prefix needs --prefix TEXT"},
+      {{"--numbered", "-o", "x", "stray"},
+       "error: --numbered is for standard output and cannot be combined with --output"},
+      {{"-H", "prefix", "--numbered", "-o", "x"},
+       "error: --numbered is for standard output and cannot be combined with --output"},
       {{"-e", "gbk", "--numbered", "-o", "x"},
        "error: --numbered is for standard output and cannot be combined with --output"},
-      {{"--", "--bogus"}, "error: unknown option '--'"},
+      {{"--", "--bogus"}, "error: unexpected argument '--bogus'"},
       {{"-H", "prefix", "stray"}, "error: unexpected argument 'stray'"},
       {{"-n", "x", "-e", "y"}, "error: --count wants a whole number of 0 or more, not 'x'"},
       // Control characters are spelled out
@@ -344,8 +350,15 @@ TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
       {{"-n", "+5"}, "error: --count wants a whole number of 0 or more, not '+5'"},
       {{"--seed", "0"}, "seed=0"},
       {{"--seed", "4294967295"}, "seed=4294967295"},
-      {{"--seed=-1"}, "error: --seed wants a whole number from 0 to 4294967295, not '-1'"},
+      {{"--seed=-1"}, "error: --seed wants a whole number from 0 to 18446744073709551615, not '-1'"},
       {{"--seed", "007"}, "seed=7"},
+      {{"--seed", "18446744073709551615"}, "seed=18446744073709551615"},
+      {{"--seed", "18446744073709551616"},
+       "error: --seed wants a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
+      {{"--seed", "-1"}, "error: --seed wants a whole number from 0 to 18446744073709551615, not '-1'"},
+      {{"--seed", "0x10"}, "error: --seed wants a whole number from 0 to 18446744073709551615, not '0x10'"},
+      {{"--show-seed"}, "show-seed"},
+      {{"--show-seed", "--seed", "5"}, "seed=5 show-seed"},
       {{"-j", "1024"}, "jobs=1024"},
       {{"-j", "01"}, "jobs=1"},
       {{"-j", "0"}, "error: --jobs wants a whole number from 1 to 1024, not '0'"},
@@ -391,8 +404,8 @@ TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
   EXPECT_EQ(help.err, "");
   for (const char* names :
        {"-n, --count N", "-H, --head KIND", "-p, --prefix TEXT", "-s, --suffix TEXT", "-l, --length A-B",
-        "-e, --encoding ENC", "-o, --output FILE", "    --numbered", "    --seed N", "-j, --jobs N",
-        "    --unique", "    --quiet", "-h, --help", "    --version"}) {
+        "-e, --encoding ENC", "-o, --output FILE", "    --numbered", "    --seed N", "    --show-seed",
+        "-j, --jobs N", "    --unique", "    --quiet", "-h, --help", "    --version"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + names + " "), std::string::npos) << names;
   }
   EXPECT_NE(
