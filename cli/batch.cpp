@@ -73,7 +73,14 @@ struct Chunk {
 class Maker {
  public:
   Maker(const BatchSettings& settings, std::uint32_t chunkSize, const std::atomic<bool>& stop)
-      : settings_(settings), drawer_(*settings.drawer), chunkSize_(chunkSize), stop_(stop) {}
+      : settings_(settings), drawer_(*settings.drawer), chunkSize_(chunkSize), stop_(stop) {
+    // Short nicknames are copied a fixed number of bytes at a time, and when made of two-byte
+    // codes only, converted to UTF-8 a fixed number of codes at a time.
+    if (drawer_.MaxBytes() <= kShort) {
+      copied_ = kShort;
+      if (drawer_.CodesOnly()) codes_ = static_cast<std::size_t>(drawer_.MaxBytes() / 2);
+    }
+  }
 
   void Place(Chunk& chunk, std::uint64_t number) const {
     chunk.number = number;
@@ -84,7 +91,8 @@ class Maker {
 
   // Draws the chunk's nicknames from its own stream; false when stopped.
   bool Draw(Chunk& chunk) const {
-    char* const gbk = chunk.gbk.Prepare(drawer_.MaxBytes() * chunk.count);
+    // A fixed-length copy or conversion reads up to kShort bytes past the last nickname's start.
+    char* const gbk = chunk.gbk.Prepare(drawer_.MaxBytes() * chunk.count + kShort);
     std::size_t* ends = chunk.ends.Prepare(chunk.count);
     std::uint64_t* fingerprints = settings_.unique ? chunk.fingerprints.Prepare(chunk.count) : nullptr;
     const std::uint64_t key = ChunkKey(settings_.seed, chunk.number);
@@ -131,7 +139,7 @@ class Maker {
     for (const auto& replacement : chunk.redrawn) drawn += replacement.second.size();
     const std::uint64_t count = chunk.count;
     std::uint64_t room = (Encoder() ? 3 * drawn / 2 + 4 * count : drawn) +
-                         count * (settings_.format == Format::Numbered ? 22 : 2) + 16;
+                         count * (settings_.format == Format::Numbered ? 22 : 2) + kShort;
     char* const begin = chunk.bytes.Prepare(room);
     char* out = begin;
     bool written = false;  // like ExportText: a separator only once something was written
@@ -142,8 +150,10 @@ class Maker {
       std::string_view nickname(gbk + start, ends[i] - start);
       if (next < chunk.redrawn.size() && chunk.redrawn[next].first == i)
         nickname = chunk.redrawn[next++].second;
+      bool redrawn = next < chunk.redrawn.size() && chunk.redrawn[next].first == i;
+      if (redrawn) nickname = chunk.redrawn[next++].second;
       if (!written && nickname.empty()) ++chunk.leadingEmpty;
-      out = Record(out, chunk.first + i + 1, nickname, written);
+      out = Record(out, chunk.first + i + 1, nickname, written, !redrawn);
       written = written || !nickname.empty();
     }
     chunk.anyNonEmpty = written;
@@ -155,34 +165,48 @@ class Maker {
   const Utf8Encoder* Encoder() const { return settings_.format == Format::Export ? nullptr : settings_.utf8; }
 
   // One nickname as it goes out: [ID TAB] nickname LF, or in the export format [CR LF] nickname,
-  // the separator when something was written before it.
-  char* Record(char* out, std::uint64_t id, std::string_view nickname, bool separator) const {
+  // the separator when something was written before it. inChunk: the nickname lies in the chunk's
+  // buffer, where a fixed-length copy or conversion may read past its end.
+  char* Record(char* out, std::uint64_t id, std::string_view nickname, bool separator, bool inChunk) const {
     if (settings_.format == Format::Export) {
       if (separator) {
         *out++ = '\r';
         *out++ = '\n';
       }
-      std::memcpy(out, nickname.data(), nickname.size());
-      return out + nickname.size();
+      return Copy(out, nickname, inChunk);
     }
     if (settings_.format == Format::Numbered) {
       out = std::to_chars(out, out + 21, id).ptr;
       *out++ = '\t';
     }
     if (const Utf8Encoder* encoder = Encoder()) {
-      out = encoder->Encode(nickname, out);
+      out = inChunk && codes_ ? encoder->EncodeCodes(nickname, codes_, out) : encoder->Encode(nickname, out);
     } else {
-      std::memcpy(out, nickname.data(), nickname.size());
-      out += nickname.size();
+      out = Copy(out, nickname, inChunk);
     }
     *out++ = '\n';
     return out;
   }
 
+  // A copy of a constant length is a few moves; one of the nickname's own length would branch on
+  // it, and the lengths are random. What lands past the end is written over by what comes next.
+  char* Copy(char* out, std::string_view nickname, bool inChunk) const {
+    if (inChunk && copied_ == kShort) {
+      std::memcpy(out, nickname.data(), kShort);
+    } else {
+      std::memcpy(out, nickname.data(), nickname.size());
+    }
+    return out + nickname.size();
+  }
+
+  static constexpr std::size_t kShort = 32;  // bytes
+
   const BatchSettings& settings_;
   const NicknameDrawer& drawer_;
   const std::uint32_t chunkSize_;
   const std::atomic<bool>& stop_;
+  std::size_t copied_ = 0;  // kShort for a fixed-length copy, else 0
+  std::size_t codes_ = 0;   // codes of a fixed-length conversion to UTF-8, else 0
 };
 
 // Makes one chunk start to end, on the calling thread.

@@ -50,6 +50,11 @@ NicknameDrawer::NicknameDrawer(nickname::HeadKind head, const nickname::Generati
   std::uint64_t longest =
       std::min<std::uint64_t>(static_cast<std::uint64_t>(hi_), std::uint64_t(lo_) + 32767);
   maxBytes_ = headBytes + 2 * longest + suffix_.size();
+  // Every byte of a two-byte code from 0x80 up is a lead byte followed by its trail byte.
+  for (const std::string& text : {prefix_, suffix_}) {
+    for (char c : text) codesOnly_ = codesOnly_ && static_cast<unsigned char>(c) >= 0x80;
+    codesOnly_ = codesOnly_ && text.size() % 2 == 0;
+  }
 }
 
 void NicknameDrawer::Append(std::string& text, NicknameStream stream) const {

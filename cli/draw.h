@@ -83,6 +83,8 @@ class NicknameDrawer {
 
   // The most bytes one nickname can take.
   std::uint64_t MaxBytes() const { return maxBytes_; }
+  // Whether every nickname is made of two-byte codes only (no single byte in a prefix or suffix).
+  bool CodesOnly() const { return codesOnly_; }
 
   // Writes one nickname at out, which has room for MaxBytes(); returns its end.
   char* Draw(char* out, NicknameStream stream) const {
@@ -135,6 +137,7 @@ class NicknameDrawer {
   std::int32_t lo_, hi_;  // body lengths, as the window's RandomInRange takes its bounds
   DrawModulus lengths_;
   std::uint64_t maxBytes_ = 0;
+  bool codesOnly_ = true;
 };
 
 }  // namespace nickgen

@@ -92,6 +92,7 @@ int WriteFile(const std::string& name, const BatchSettings& settings, Progress& 
 }
 
 int WriteStream(const BatchSettings& settings, Progress& progress, std::FILE* out, std::FILE* err) {
+  sys::WidenPipe(out);
   StreamOutput output(out);
   BatchStatus status = MakeBatch(settings, output, progress);
   progress.Finish();

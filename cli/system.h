@@ -17,6 +17,10 @@ bool IsTerminal(std::FILE* stream);
 // (EINTR once an interruption has come, even part-way through a write).
 int WriteAll(std::FILE* stream, std::string_view bytes);
 
+// Gives a pipe a buffer of a chunk's size where the system allows it, so that the writer and
+// the reader wake each other a few times a chunk instead of every 64 KiB.
+void WidenPipe(std::FILE* stream);
+
 // At least bytes of zeroed memory, in huge pages where the system gives them (a fault per
 // small page costs more than filling it); nullptr when there is none. Freed with the same size.
 void* AllocateLarge(std::size_t bytes);

@@ -47,6 +47,11 @@ int WriteAll(std::FILE* stream, std::string_view bytes) {
   return 0;
 }
 
+void WidenPipe(std::FILE* stream) {
+  // Refused for what is not a pipe, or above the system's limit: the pipe then stays as it is.
+  fcntl(fileno(stream), F_SETPIPE_SZ, 1 << 20);
+}
+
 void* AllocateLarge(std::size_t bytes) {
   if (bytes < kMapped) return std::calloc(bytes == 0 ? 1 : bytes, 1);
   std::size_t mapped = MappedSize(bytes);

@@ -36,6 +36,8 @@ int WriteAll(std::FILE* stream, std::string_view bytes) {
   return errno ? errno : EIO;
 }
 
+void WidenPipe(std::FILE*) {}
+
 void* AllocateLarge(std::size_t bytes) {
   if (bytes < kLarge) return std::calloc(bytes == 0 ? 1 : bytes, 1);
   return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);

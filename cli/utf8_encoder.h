@@ -4,6 +4,7 @@
 // share it; a code it lacks is converted on the spot.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -88,6 +89,24 @@ class Utf8Encoder {
       // Four bytes at once: the fourth is written over by whatever comes next.
       std::memcpy(next, entry, sizeof *entry);
       next += entry->length;
+    }
+    return next;
+  }
+
+  // The same for a text of two-byte codes only, converted a fixed maxCodes codes at a time so that
+  // the loop is never mispredicted: the codes past the text's end are read (maxCodes codes from
+  // its start must be readable) and written over, and only the text's own count. Returns the end.
+  char* EncodeCodes(std::string_view gbk, std::size_t maxCodes, char* next) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(gbk.data());
+    const std::uint64_t codes = gbk.size() / 2;
+    const Entry* table = entries_.data();  // a local: the bytes written could alias the vector
+    for (std::size_t c = 0; c < maxCodes; ++c) {
+      const Entry& entry = table[p[2 * c] << 8 | p[2 * c + 1]];
+      std::memcpy(next, &entry, sizeof entry);
+      // 1 while c < codes, else 0, by arithmetic: a comparison would let the compiler split the
+      // loop in two at the text's end, which is the branch this loop is here to avoid.
+      std::uint64_t own = (c - codes) >> 63;
+      next += entry.length * own;
     }
     return next;
   }
