@@ -50,12 +50,6 @@ class Utf8Encoder {
       Set(entries_[code], std::string_view(utf8).substr(start, end - start));
       start = end + 1;
     }
-    // The body characters again, close together: nearly every character looked up is one.
-    for (unsigned lead = kBlockFirst; lead <= kBlockLast; ++lead) {
-      for (unsigned trail = kBlockFirst; trail <= kBlockLast; ++trail) {
-        block_[(lead - kBlockFirst) * kBlockSize + (trail - kBlockFirst)] = entries_[lead << 8 | trail];
-      }
-    }
   }
 
   // The most bytes Encode writes for gbk bytes of GBK.
@@ -79,9 +73,7 @@ class Utf8Encoder {
       }
       unsigned trail = p[1];
       p += 2;
-      const Entry* entry = lead - kBlockFirst < kBlockSize && trail - kBlockFirst < kBlockSize
-                               ? &block_[(lead - kBlockFirst) * kBlockSize + (trail - kBlockFirst)]
-                               : &entries_[lead << 8 | trail];
+      const Entry* entry = &entries_[lead << 8 | trail];
       if (entry->length == 0) {
         next = Convert(lead, trail, next);
         continue;
@@ -113,7 +105,6 @@ class Utf8Encoder {
 
  private:
   static constexpr unsigned kBlockFirst = 0xB0, kBlockLast = 0xDA;
-  static constexpr unsigned kBlockSize = kBlockLast - kBlockFirst + 1;
 
   struct Entry {
     char bytes[3] = {};
@@ -137,7 +128,6 @@ class Utf8Encoder {
   }
 
   std::vector<Entry> entries_ = std::vector<Entry>(1 << 16);
-  Entry block_[kBlockSize * kBlockSize];
 };
 
 }  // namespace nickgen
