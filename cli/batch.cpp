@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "fingerprint_set.h"
+#include "pinyin.h"
 #include "progress.h"
 #include "system.h"
 #include "utf8_encoder.h"
@@ -54,6 +56,13 @@ class Buffer {
   std::size_t capacity_ = 0;  // bytes
 };
 
+// A nickname --unique drew again, in place of the repeat at index.
+struct Redrawn {
+  std::uint32_t index;
+  std::string text;
+  std::uint32_t head;  // bytes of its head
+};
+
 struct Chunk {
   std::uint64_t number = 0;
   std::uint64_t first = 0;  // index of its first nickname in the batch
@@ -61,9 +70,11 @@ struct Chunk {
   Buffer<char> gbk;  // the nicknames as drawn, back to back
   Buffer<std::size_t> ends;
   Buffer<std::uint64_t> fingerprints;
-  std::vector<std::pair<std::uint32_t, std::string>> redrawn;  // --unique's replacements, in order
-  Buffer<char> bytes;                                          // what goes out
-  std::size_t size = 0;
+  Buffer<std::uint32_t> heads;  // with a reading: the bytes of each nickname's head
+  std::vector<Redrawn> redrawn;  // --unique's replacements, in order
+  Buffer<char> bytes;            // what goes out, in most formats
+  std::string text;              // what goes out, in the formats made row by row
+  std::string_view out;          // what goes out
   // Export format: nicknames before the first one that is not empty, and whether there is one.
   std::uint64_t leadingEmpty = 0;
   bool anyNonEmpty = false;
@@ -76,6 +87,9 @@ class Maker {
       : settings_(settings), drawer_(*settings.drawer), chunkSize_(chunkSize), stop_(stop) {
     // Short nicknames are copied a fixed number of bytes at a time, and when made of two-byte
     // codes only, converted to UTF-8 a fixed number of codes at a time.
+    surnameHead_ = settings.head == nickname::HeadKind::SingleSurname ||
+                   settings.head == nickname::HeadKind::CompoundSurname ||
+                   settings.head == nickname::HeadKind::CommonCompoundSurname;
     if (drawer_.MaxBytes() <= kShort) {
       copied_ = kShort;
       if (drawer_.CodesOnly()) codes_ = static_cast<std::size_t>(drawer_.MaxBytes() / 2);
@@ -96,11 +110,14 @@ class Maker {
     std::size_t* ends = chunk.ends.Prepare(chunk.count);
     std::uint64_t* fingerprints = settings_.unique ? chunk.fingerprints.Prepare(chunk.count) : nullptr;
     const std::uint64_t key = ChunkKey(settings_.seed, chunk.number);
+    std::uint32_t* heads = settings_.pinyin ? chunk.heads.Prepare(chunk.count) : nullptr;
     char* out = gbk;
     for (std::uint32_t i = 0; i < chunk.count; ++i) {
       if (Stopped()) return false;
       char* start = out;
-      out = drawer_.Draw(out, NicknameStream(key, i));
+      char* headEnd = nullptr;
+      out = drawer_.Draw(out, NicknameStream(key, i), heads ? &headEnd : nullptr);
+      if (heads) heads[i] = static_cast<std::uint32_t>(headEnd - start);
       ends[i] = static_cast<std::size_t>(out - gbk);
       if (fingerprints)
         fingerprints[i] = Fingerprint(std::string_view(start, static_cast<std::size_t>(out - start)));
@@ -120,48 +137,155 @@ class Maker {
       if (i + kAhead < chunk.count) seen.Prefetch(fingerprints[i + kAhead]);
       if (seen.Insert(fingerprints[i])) continue;
       // A redraw is the chunk's next nickname after the ones it holds and those drawn again.
-      std::string again;
+      Redrawn again{i, {}, 0};
       do {
         if (Stopped()) return false;
-        again.clear();
-        drawer_.Append(again, NicknameStream(key, next++));
-      } while (!seen.Insert(Fingerprint(again)));
-      chunk.redrawn.emplace_back(i, std::move(again));
+        again.text.clear();
+        again.head = static_cast<std::uint32_t>(drawer_.Append(again.text, NicknameStream(key, next++)));
+      } while (!seen.Insert(Fingerprint(again.text)));
+      chunk.redrawn.push_back(std::move(again));
     }
     return true;
   }
 
   // Writes the chunk's nicknames, as they stand after Keep, in the output's format.
   void Format(Chunk& chunk) const {
-    const char* gbk = chunk.gbk.data();
+    chunk.leadingEmpty = 0;
+    chunk.anyNonEmpty = false;
+    if (Rows()) {
+      FormatRows(chunk);
+      return;
+    }
     const std::size_t* ends = chunk.ends.data();
     std::uint64_t drawn = chunk.count ? ends[chunk.count - 1] : 0;
-    for (const auto& replacement : chunk.redrawn) drawn += replacement.second.size();
+    for (const auto& again : chunk.redrawn) drawn += again.text.size();
     const std::uint64_t count = chunk.count;
     std::uint64_t room = (Encoder() ? 3 * drawn / 2 + 4 * count : drawn) +
-                         count * (settings_.format == Format::Numbered ? 22 : 2) + kShort;
+                         count * (settings_.format == Format::Tsv ? 22 : 2) + kShort;
     char* const begin = chunk.bytes.Prepare(room);
     char* out = begin;
     bool written = false;  // like ExportText: a separator only once something was written
-    chunk.leadingEmpty = 0;
-    std::size_t next = 0;
-    for (std::uint32_t i = 0; i < chunk.count; ++i) {
-      std::size_t start = i == 0 ? 0 : ends[i - 1];
-      std::string_view nickname(gbk + start, ends[i] - start);
-      if (next < chunk.redrawn.size() && chunk.redrawn[next].first == i)
-        nickname = chunk.redrawn[next++].second;
-      bool redrawn = next < chunk.redrawn.size() && chunk.redrawn[next].first == i;
-      if (redrawn) nickname = chunk.redrawn[next++].second;
+    EachNickname(chunk, [&](std::uint32_t i, std::string_view nickname, std::size_t, bool inChunk) {
       if (!written && nickname.empty()) ++chunk.leadingEmpty;
-      out = Record(out, chunk.first + i + 1, nickname, written, !redrawn);
+      out = Record(out, chunk.first + i + 1, nickname, written, inChunk);
       written = written || !nickname.empty();
-    }
+    });
     chunk.anyNonEmpty = written;
-    chunk.size = static_cast<std::size_t>(out - begin);
+    chunk.out = std::string_view(begin, static_cast<std::size_t>(out - begin));
   }
 
  private:
   bool Stopped() const { return stop_.load(std::memory_order_relaxed) || sys::Interruption() != 0; }
+
+  // Calls f(i, nickname, head bytes, whether it lies in the chunk's buffer) for each nickname in
+  // order, the redrawn ones in place of the repeats they replace.
+  template <typename F>
+  void EachNickname(const Chunk& chunk, F f) const {
+    const char* gbk = chunk.gbk.data();
+    const std::size_t* ends = chunk.ends.data();
+    const std::uint32_t* heads = settings_.pinyin ? chunk.heads.data() : nullptr;
+    std::size_t next = 0;
+    for (std::uint32_t i = 0; i < chunk.count; ++i) {
+      if (next < chunk.redrawn.size() && chunk.redrawn[next].index == i) {
+        const Redrawn& again = chunk.redrawn[next++];
+        f(i, std::string_view(again.text), again.head, false);
+        continue;
+      }
+      std::size_t start = i == 0 ? 0 : ends[i - 1];
+      f(i, std::string_view(gbk + start, ends[i] - start), heads ? heads[i] : 0, true);
+    }
+  }
+
+  // The formats made row by row into text: CSV, JSON lines, and any with a reading.
+  bool Rows() const {
+    return settings_.pinyin || settings_.format == Format::Csv || settings_.format == Format::Jsonl;
+  }
+
+  void FormatRows(Chunk& chunk) const {
+    std::string& text = chunk.text;
+    text.clear();
+    if (chunk.number == 0 && settings_.format == Format::Csv)
+      text += settings_.pinyin ? "id,nickname,pinyin\r\n" : "id,nickname\r\n";
+    std::string nicknameText, reading;
+    char id[24];
+    EachNickname(chunk, [&](std::uint32_t i, std::string_view nickname, std::size_t head, bool) {
+      nicknameText.resize(Utf8Encoder::MaxSize(nickname.size()) + 4);
+      const Utf8Encoder* encoder = Encoder();
+      char* end = encoder ? encoder->Encode(nickname, nicknameText.data())
+                          : std::copy(nickname.begin(), nickname.end(), nicknameText.data());
+      nicknameText.resize(static_cast<std::size_t>(end - nicknameText.data()));
+      reading.clear();
+      if (settings_.pinyin) settings_.pinyin->Read(nickname, surnameHead_ ? head : 0, reading);
+      std::string_view number(id, static_cast<std::size_t>(std::to_chars(id, id + sizeof id, chunk.first + i + 1).ptr - id));
+      switch (settings_.format) {
+        case Format::Csv:
+          text += number;
+          text += ',';
+          CsvField(text, nicknameText);
+          if (settings_.pinyin) {
+            text += ',';
+            CsvField(text, reading);
+          }
+          text += "\r\n";
+          break;
+        case Format::Jsonl:
+          text += "{\"id\":";
+          text += number;
+          text += ",\"nickname\":";
+          JsonString(text, nicknameText);
+          if (settings_.pinyin) {
+            text += ",\"pinyin\":";
+            JsonString(text, reading);
+          }
+          text += "}\n";
+          break;
+        default:  // text or TSV, with the reading in a column of its own
+          if (settings_.format == Format::Tsv) {
+            text += number;
+            text += '\t';
+          }
+          text += nicknameText;
+          text += '\t';
+          text += reading;
+          text += '\n';
+          break;
+      }
+    });
+    chunk.out = text;
+  }
+
+  // RFC 4180: quoted when it holds a comma, a quote or a line break, quotes doubled. No GBK trail
+  // byte is one of those, so GBK text is looked through as it is.
+  static void CsvField(std::string& text, std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+      text += field;
+      return;
+    }
+    text += '"';
+    for (char c : field) {
+      if (c == '"') text += '"';
+      text += c;
+    }
+    text += '"';
+  }
+
+  static void JsonString(std::string& text, std::string_view utf8) {
+    text += '"';
+    for (char c : utf8) {
+      auto b = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        text += '\\';
+        text += c;
+      } else if (b < 0x20) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
+        text += escaped;
+      } else {
+        text += c;
+      }
+    }
+    text += '"';
+  }
   const Utf8Encoder* Encoder() const { return settings_.format == Format::Export ? nullptr : settings_.utf8; }
 
   // One nickname as it goes out: [ID TAB] nickname LF, or in the export format [CR LF] nickname,
@@ -175,7 +299,7 @@ class Maker {
       }
       return Copy(out, nickname, inChunk);
     }
-    if (settings_.format == Format::Numbered) {
+    if (settings_.format == Format::Tsv) {
       out = std::to_chars(out, out + 21, id).ptr;
       *out++ = '\t';
     }
@@ -205,7 +329,8 @@ class Maker {
   const NicknameDrawer& drawer_;
   const std::uint32_t chunkSize_;
   const std::atomic<bool>& stop_;
-  std::size_t copied_ = 0;  // kShort for a fixed-length copy, else 0
+  bool surnameHead_ = false;  // the head is a table surname, read as one
+  std::size_t copied_ = 0;    // kShort for a fixed-length copy, else 0
   std::size_t codes_ = 0;   // codes of a fixed-length conversion to UTF-8, else 0
 };
 
@@ -234,7 +359,7 @@ class Writer {
         separators -= n;
       }
     }
-    if (chunk.size > 0 && !out_.Write(std::string_view(chunk.bytes.data(), chunk.size))) return false;
+    if (!chunk.out.empty() && !out_.Write(chunk.out)) return false;
     written_ = written_ || chunk.anyNonEmpty;
     return true;
   }

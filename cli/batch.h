@@ -22,10 +22,14 @@ inline constexpr std::uint64_t kChunkBytes = std::uint64_t{1} << 20;
 std::uint32_t ChunkSize(std::uint64_t maxNicknameBytes);
 
 enum class Format {
-  Lines,     // nickname LF
-  Numbered,  // ID TAB nickname LF, from 1
-  Export,    // the window's export: CR LF between nicknames, none after the last (GBK)
+  Lines,   // nickname LF (with a reading: nickname TAB reading LF)
+  Tsv,     // ID TAB nickname [TAB reading] LF, from 1
+  Csv,     // RFC 4180: a header row, then ID,nickname[,reading] CR LF, quoted where needed
+  Jsonl,   // {"id":N,"nickname":"…"[,"pinyin":"…"]} LF, UTF-8
+  Export,  // the window's export: CR LF between nicknames, none after the last (GBK)
 };
+
+class PinyinReader;
 
 // Where the bytes go: every byte, or false.
 class Output {
@@ -41,7 +45,9 @@ struct BatchSettings {
   unsigned jobs = 1;                 // threads that make nicknames; 1: all on the calling thread
   FingerprintSet* unique = nullptr;  // when given, no nickname twice (room for count)
   Format format = Format::Lines;
-  const Utf8Encoder* utf8 = nullptr;  // lines in UTF-8 through it, instead of GBK (not for Export)
+  const Utf8Encoder* utf8 = nullptr;  // text in UTF-8 through it, instead of GBK (not for Export)
+  const PinyinReader* pinyin = nullptr;  // a reading beside each nickname, in the output's encoding
+  nickname::HeadKind head = nickname::HeadKind::None;  // what the drawer's heads are
 };
 
 enum class BatchStatus { Done, WriteFailed, OutOfMemory, Interrupted };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "characters.h"
 #include "surname_tables.h"
 #include "text.h"
 
@@ -20,8 +21,25 @@ const std::vector<std::string>& Entries(nickname::HeadKind head) {
 
 }  // namespace
 
-NicknameDrawer::NicknameDrawer(nickname::HeadKind head, const nickname::GenerationOptions& options)
+NicknameDrawer::NicknameDrawer(nickname::HeadKind head, const nickname::GenerationOptions& options,
+                               const Characters* characters)
     : head_(head), suffix_(options.SuffixText) {
+  if (characters && !characters->windowBlock) {
+    pool_ = characters->body;
+    std::uint64_t round = pool_.empty() ? 1 : pool_.size();
+    poolLimit_ = static_cast<std::uint32_t>((std::uint64_t{1} << 30) - (std::uint64_t{1} << 30) % round);
+  }
+  if (characters && !characters->excluded.empty()) {
+    // The table's entries by position: the single surnames character by character.
+    std::vector<std::string> all;
+    if (head == nickname::HeadKind::SingleSurname) {
+      for (std::size_t i = 0; i + 1 < nickname::SingleSurnameText.size(); i += 2)
+        all.emplace_back(nickname::SingleSurnameText.substr(i, 2));
+    } else if (head == nickname::HeadKind::CompoundSurname || head == nickname::HeadKind::CommonCompoundSurname) {
+      all = Entries(head);
+    }
+    for (const auto& entry : all) excluded_.push_back(characters->FirstExcluded(entry) ? 1 : 0);
+  }
   std::uint64_t headBytes = 0;
   switch (head) {
     case nickname::HeadKind::None:
@@ -57,12 +75,15 @@ NicknameDrawer::NicknameDrawer(nickname::HeadKind head, const nickname::Generati
   }
 }
 
-void NicknameDrawer::Append(std::string& text, NicknameStream stream) const {
+std::size_t NicknameDrawer::Append(std::string& text, NicknameStream stream) const {
   std::size_t start = text.size();
   if (maxBytes_ > text.max_size() - start) throw std::bad_alloc();
   text.resize(start + static_cast<std::size_t>(maxBytes_));
-  char* end = Draw(text.data() + start, stream);
+  char* headEnd = nullptr;
+  char* end = Draw(text.data() + start, stream, &headEnd);
+  auto head = static_cast<std::size_t>(headEnd - (text.data() + start));
   text.resize(static_cast<std::size_t>(end - text.data()));
+  return head;
 }
 
 }  // namespace nickgen

@@ -75,24 +75,34 @@ class DrawModulus {
   std::uint64_t m_ = 0;
 };
 
-// Draws whole nicknames (GBK): the head, then the body's length, then each character's lead and
-// trail byte, then the suffix, in the order and with the mappings of the window's run.
+struct Characters;
+
+// Draws whole nicknames (GBK): the head, then the body's length, then each character, then the
+// suffix, in the order and with the mappings of the window's run. With the window's characters
+// and nothing excluded, a character is its lead and trail byte, each 38 + r mod 43 as the window
+// makes them; from another pool, or with characters excluded, it is the pool's entry x mod n for
+// x of 30 bits from two values, drawn again (two values more) while x falls in the last,
+// incomplete round of n, so every entry is equally likely. A table surname holding an excluded
+// character is drawn again from the next value, so the others keep their relative weights.
 class NicknameDrawer {
  public:
-  NicknameDrawer(nickname::HeadKind head, const nickname::GenerationOptions& options);
+  // characters, when given, outlives the drawer; none: the window's 1,849 characters.
+  NicknameDrawer(nickname::HeadKind head, const nickname::GenerationOptions& options,
+                 const Characters* characters = nullptr);
 
   // The most bytes one nickname can take.
   std::uint64_t MaxBytes() const { return maxBytes_; }
   // Whether every nickname is made of two-byte codes only (no single byte in a prefix or suffix).
   bool CodesOnly() const { return codesOnly_; }
 
-  // Writes one nickname at out, which has room for MaxBytes(); returns its end.
-  char* Draw(char* out, NicknameStream stream) const {
+  // Writes one nickname at out, which has room for MaxBytes(); returns its end. headEnd, when
+  // given, receives where the head ends.
+  char* Draw(char* out, NicknameStream stream, char** headEnd = nullptr) const {
     switch (head_) {
       case nickname::HeadKind::None:
         break;
       case nickname::HeadKind::SingleSurname:
-        std::memcpy(out, nickname::SingleSurnameFromDraw(stream.Next()).data(), 2);
+        std::memcpy(out, Single(stream).data(), 2);
         out += 2;
         break;
       case nickname::HeadKind::CompoundSurname:
@@ -103,20 +113,29 @@ class NicknameDrawer {
         out = Put(out, prefix_);
         break;
     }
+    if (headEnd) *headEnd = out;
     // As nickname::BetweenFromDraw(r, lo, hi): lo + r mod (hi - lo + 1), the divisor capped.
     std::int32_t length = lo_ == hi_ ? lo_ : lo_ + static_cast<std::int32_t>(lengths_(stream.Next()));
-    // A short body is drawn to its longest length every time: character i takes the same values
-    // whatever the length, and a loop that always runs as far is never mispredicted.
-    std::int32_t drawn = hi_ <= kAlwaysLongest ? hi_ : length;
-    for (std::int32_t i = 0; i < drawn; ++i) {
-      out[2 * i] = nickname::HanziByteFromDraw(stream.Next());
-      out[2 * i + 1] = nickname::HanziByteFromDraw(stream.Next());
+    if (pool_.empty()) {
+      // A short body is drawn to its longest length every time: character i takes the same values
+      // whatever the length, and a loop that always runs as far is never mispredicted.
+      std::int32_t drawn = hi_ <= kAlwaysLongest ? hi_ : length;
+      for (std::int32_t i = 0; i < drawn; ++i) {
+        out[2 * i] = nickname::HanziByteFromDraw(stream.Next());
+        out[2 * i + 1] = nickname::HanziByteFromDraw(stream.Next());
+      }
+    } else {
+      for (std::int32_t i = 0; i < length; ++i) {
+        std::uint16_t code = PoolCode(stream);
+        out[2 * i] = static_cast<char>(code >> 8);
+        out[2 * i + 1] = static_cast<char>(code & 0xFF);
+      }
     }
     return Put(out + 2 * static_cast<std::size_t>(length), suffix_);
   }
 
-  // The same, appended to text.
-  void Append(std::string& text, NicknameStream stream) const;
+  // The same, appended to text; returns the bytes of its head.
+  std::size_t Append(std::string& text, NicknameStream stream) const;
 
  private:
   static constexpr std::int32_t kAlwaysLongest = 8;
@@ -125,17 +144,39 @@ class NicknameDrawer {
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
   }
+  std::string_view Single(NicknameStream& stream) const {
+    for (;;) {
+      std::string_view surname = nickname::SingleSurnameFromDraw(stream.Next());
+      if (excluded_.empty() || !excluded_[Position(surname)]) return surname;
+    }
+  }
   // As nickname::BetweenFromDraw(r, 1, n) - 1; one entry needs no draw.
   std::string_view Entry(NicknameStream& stream) const {
-    return (*entries_)[entries_->size() == 1 ? 0 : entryIndex_(stream.Next())];
+    for (;;) {
+      std::size_t i = entries_->size() == 1 ? 0 : entryIndex_(stream.Next());
+      if (excluded_.empty() || !excluded_[i]) return (*entries_)[i];
+    }
+  }
+  // A single surname's character number in its table, from 0.
+  static std::size_t Position(std::string_view surname) {
+    return static_cast<std::size_t>(surname.data() - nickname::SingleSurnameText.data()) / 2;
+  }
+  std::uint16_t PoolCode(NicknameStream& stream) const {
+    for (;;) {
+      std::uint32_t x = stream.Next() << 15 | stream.Next();
+      if (x < poolLimit_) return pool_[x % pool_.size()];
+    }
   }
 
   nickname::HeadKind head_;
   const std::vector<std::string>* entries_ = nullptr;  // the compound tables, split at spaces
   DrawModulus entryIndex_;
+  std::vector<char> excluded_;  // by table position: the surname holds an excluded character
   std::string prefix_, suffix_;
   std::int32_t lo_, hi_;  // body lengths, as the window's RandomInRange takes its bounds
   DrawModulus lengths_;
+  std::vector<std::uint16_t> pool_;  // empty: the window's block, drawn byte by byte
+  std::uint32_t poolLimit_ = 0;      // 2^30 less 2^30 mod the pool's size
   std::uint64_t maxBytes_ = 0;
   bool codesOnly_ = true;
 };

@@ -3,17 +3,23 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <memory>
 #include <new>
 #include <string_view>
 #include <thread>
 
 #include "batch.h"
+#include "characters.h"
 #include "codec.h"
 #include "draw.h"
 #include "file_replacement.h"
 #include "fingerprint_set.h"
 #include "options.h"
+#include "pinyin.h"
 #include "progress.h"
 #include "space.h"
 #include "surname_tables.h"
@@ -101,6 +107,68 @@ int WriteStream(const BatchSettings& settings, Progress& progress, std::FILE* ou
   return Ended(err, status, "to standard output", output.Problem());
 }
 
+// The characters the options allow: the pool less what --exclude and --exclude-file leave out.
+// nullopt, with the problem, when the options cannot be met.
+std::optional<Characters> Choose(const Options& options, const GenerationOptions& generation, std::string& problem) {
+  std::vector<char32_t> han;
+  for (const std::string& text : options.exclude) {
+    auto found = HanCharacters(text);
+    if (!found) {
+      problem = "--exclude holds text that is not UTF-8";
+      return std::nullopt;
+    }
+    han.insert(han.end(), found->begin(), found->end());
+  }
+  if (options.excludeFile) {
+    std::ifstream in(std::filesystem::path(std::u8string(options.excludeFile->begin(), options.excludeFile->end())),
+                     std::ios::binary);
+    std::string contents{std::istreambuf_iterator<char>(in), {}};
+    if (!in.good() && !in.eof()) {
+      problem = "cannot read --exclude-file '" + *options.excludeFile + "'";
+      return std::nullopt;
+    }
+    auto found = ExcludedInFile(contents);
+    if (!found) {
+      problem = "--exclude-file '" + *options.excludeFile + "' is not UTF-8 text";
+      return std::nullopt;
+    }
+    han.insert(han.end(), found->begin(), found->end());
+  }
+  std::set<std::uint16_t> excluded;
+  for (char32_t c : han) {
+    // A character GBK cannot hold is in no nickname anyway.
+    auto gbk = Utf8ToGbk(Utf8Of(c));
+    if (gbk && gbk->size() == 2)
+      excluded.insert(static_cast<std::uint16_t>(static_cast<unsigned char>((*gbk)[0]) << 8 |
+                                                 static_cast<unsigned char>((*gbk)[1])));
+  }
+  Characters characters = ChooseCharacters(options.chars, excluded);
+  for (auto [name, text] : {std::pair{"--prefix", &generation.PrefixText}, {"--suffix", &generation.SuffixText}}) {
+    if (auto code = characters.FirstExcluded(*text)) {
+      const char bytes[2] = {static_cast<char>(*code >> 8), static_cast<char>(*code & 0xFF)};
+      problem = std::string(name) + " holds " + GbkToUtf8(std::string_view(bytes, 2)) + ", which --exclude leaves out";
+      return std::nullopt;
+    }
+  }
+  if (characters.body.empty()) {
+    problem = "--exclude leaves no character of the --chars pool";
+    return std::nullopt;
+  }
+  return characters;
+}
+
+// The distinct heads the options can give (GBK).
+std::vector<std::string> Heads(nickname::HeadKind head, const std::string& prefix, const Characters& characters) {
+  switch (head) {
+    case nickname::HeadKind::None:
+      return {std::string()};
+    case nickname::HeadKind::Prefix:
+      return {prefix};
+    default:
+      return SurnamesLeft(head, characters);
+  }
+}
+
 }  // namespace
 
 int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
@@ -128,11 +196,17 @@ int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   if (!suffix) return Fail(err, 2, "--suffix holds a character that GBK cannot hold");
   generation.SuffixText = std::move(*suffix);
 
+  std::string problem;
+  auto characters = Choose(options, generation, problem);
+  if (!characters) return Fail(err, 2, problem);
+  std::vector<std::string> heads = Heads(options.head, generation.PrefixText, *characters);
+  if (heads.empty()) return Fail(err, 2, "every surname of that --head holds a character --exclude leaves out");
+
   try {
     std::unique_ptr<FingerprintSet> seen;
     if (options.unique) {
-      std::uint64_t distinct = DistinctNicknames(options.head, generation.PrefixText, generation.LengthBound1,
-                                                 generation.LengthBound2);
+      std::uint64_t distinct =
+          DistinctNicknames(heads, generation.LengthBound1, generation.LengthBound2, characters->body);
       if (options.count > distinct) {
         return Fail(err, 2,
                     "--unique: these options give only " + std::to_string(distinct) + " distinct nickname" +
@@ -146,20 +220,47 @@ int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
       }
     }
 
-    NicknameDrawer drawer(options.head, generation);
+    NicknameDrawer drawer(options.head, generation, &*characters);
     BatchSettings settings;
     settings.count = options.count;
     settings.drawer = &drawer;
+    settings.head = options.head;
     settings.seed = options.seed ? *options.seed : sys::EntropySeed();
     settings.jobs = options.jobs.value_or(std::max(1u, std::thread::hardware_concurrency()));
     settings.unique = seen.get();
-    settings.format = options.output ? Format::Export : options.numbered ? Format::Numbered : Format::Lines;
+    settings.format = !options.format ? (options.output ? Format::Export : Format::Lines)
+                      : *options.format == OutputFormat::Tsv   ? Format::Tsv
+                      : *options.format == OutputFormat::Csv   ? Format::Csv
+                      : *options.format == OutputFormat::Jsonl ? Format::Jsonl
+                                                               : Format::Lines;
+    bool gbk = settings.format == Format::Export ||
+               (options.encoding == Encoding::Gbk && settings.format != Format::Jsonl);
+    // Every code a nickname can hold: the body's, the prefix's and the suffix's.
+    std::vector<std::uint16_t> codes = characters->body;
+    for (const std::string* text : {&generation.PrefixText, &generation.SuffixText}) {
+      for (std::size_t i = 0; i + 1 < text->size();) {
+        auto lead = static_cast<unsigned char>((*text)[i]);
+        if (lead < 0x80) {
+          ++i;
+          continue;
+        }
+        codes.push_back(static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>((*text)[i + 1])));
+        i += 2;
+      }
+    }
     std::unique_ptr<Utf8Encoder> encoder;
-    if (!options.output && options.encoding == Encoding::Utf8) {
+    if (!gbk) {
+      std::string bodyText;
+      for (std::uint16_t code : characters->body) bodyText += {static_cast<char>(code >> 8), static_cast<char>(code)};
       encoder = std::make_unique<Utf8Encoder>(std::initializer_list<std::string_view>{
           nickname::SingleSurnameText, nickname::CompoundSurnameText, nickname::CommonCompoundSurnameText,
-          generation.PrefixText, generation.SuffixText});
+          generation.PrefixText, generation.SuffixText, bodyText});
       settings.utf8 = encoder.get();
+    }
+    std::unique_ptr<PinyinReader> pinyin;
+    if (options.pinyin != PinyinStyle::None) {
+      pinyin = std::make_unique<PinyinReader>(options.pinyin, gbk, codes);
+      settings.pinyin = pinyin.get();
     }
     if (options.showSeed)
       std::fprintf(err, "nickgen: seed %llu\n", static_cast<unsigned long long>(settings.seed));
@@ -169,7 +270,7 @@ int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     bool shown = !options.quiet && sys::IsTerminal(err) && (options.output || !sys::IsTerminal(out));
     Progress progress(err, shown, options.count, progressTiming);
     if (options.output) return WriteFile(*options.output, settings, progress, err);
-    if (prepareOutput) prepareOutput(options.encoding == Encoding::Gbk);
+    if (prepareOutput) prepareOutput(gbk);
     return WriteStream(settings, progress, out, err);
   } catch (const std::bad_alloc&) {
     return Fail(err, 1, "out of memory");

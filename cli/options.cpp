@@ -158,14 +158,52 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                                                                        {"GBK", Encoding::Gbk}}));
   app.add_option("-o,--output", options.output,
                  "write the nicknames to FILE instead, as GBK text joined by\n"
-                 "CR LF with no line break after the last")
+                 "CR LF with no line break after the last (the window's\n"
+                 "export format), or in the --format given")
       ->option_text("FILE")
       ->check([&refusal](const std::string& value) {
         return value.empty() ? refusal = "--output wants a file name" : std::string();
-      })
-      ->excludes("--encoding");
-  app.add_flag("--numbered", options.numbered, "print ID<TAB>nickname rows, numbered from 1")
-      ->excludes("--output");
+      });
+  app.add_flag("--numbered", options.numbered, "the same as --format tsv");
+  using FormatWords = std::vector<std::pair<std::string, OutputFormat>>;
+  app.add_option("--format", options.format,
+                 "text (a nickname a line), tsv (ID, nickname and reading,\n"
+                 "tab-separated), csv (RFC 4180, a header row, CR LF) or\n"
+                 "jsonl (a JSON object a line, UTF-8); with --output, the\n"
+                 "file gets this format instead of the export format")
+      ->option_text("FMT")
+      ->transform(oneOf("--format wants text, tsv, csv or jsonl",
+                        FormatWords{{"text", OutputFormat::Text},
+                                    {"tsv", OutputFormat::Tsv},
+                                    {"csv", OutputFormat::Csv},
+                                    {"jsonl", OutputFormat::Jsonl}}));
+  using PoolWords = std::vector<std::pair<std::string, CharPool>>;
+  app.add_option("--chars", options.chars,
+                 "the characters a body draws from: default (the window's\n"
+                 "1849), common (the 3500 of level 1 of the Table of General\n"
+                 "Standard Chinese Characters) or gb2312 (all 6763 of GB2312)")
+      ->option_text("POOL")
+      ->transform(oneOf("--chars wants default, common or gb2312",
+                        PoolWords{{"default", CharPool::Default},
+                                  {"common", CharPool::Common},
+                                  {"gb2312", CharPool::Gb2312}}));
+  app.add_option("--exclude", options.exclude,
+                 "never use these characters (every Han character of TEXT):\n"
+                 "not in a body, not in a surname; may be repeated")
+      ->option_text("TEXT")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--exclude-file", options.excludeFile,
+                 "the same for every Han character of FILE (UTF-8; lines\n"
+                 "that start with # are comments)")
+      ->option_text("FILE");
+  using PinyinWords = std::vector<std::pair<std::string, PinyinStyle>>;
+  app.add_flag("--pinyin{marks}", options.pinyin,
+               "a reading beside every nickname in pinyin: marks (tone\n"
+               "marks, syllables apart; the default) or, as --pinyin=ascii,\n"
+               "ascii (letters only: ouyangmingyue)")
+      ->disable_flag_override(false)
+      ->transform(oneOf("--pinyin wants marks or ascii",
+                        PinyinWords{{"marks", PinyinStyle::Marks}, {"ascii", PinyinStyle::Ascii}}));
   app.add_option("--seed", options.seed,
                  "make the same nicknames again for the same N (0 to\n"
                  "18446744073709551615), whatever --jobs is; seeded output\n"
@@ -200,6 +238,22 @@ std::string Unused(const std::vector<std::string>& words) {
   return (option ? "unknown option " : "unexpected argument ") + Quoted(word);
 }
 
+// The rules between options, once every word is read; empty when they hold.
+std::string Together(const CLI::App& app, Options& options) {
+  if (options.numbered) {
+    if (options.format && options.format != OutputFormat::Tsv) return "--numbered is --format tsv";
+    options.format = OutputFormat::Tsv;
+  }
+  bool encoding = app.count("--encoding") > 0;
+  if (options.output && !options.format) {
+    if (encoding) return "--output writes GBK, as the window's export does; --encoding goes with --format";
+    if (options.pinyin != PinyinStyle::None) return "--pinyin goes with --format when writing to --output";
+  }
+  if (options.format == OutputFormat::Jsonl && encoding && options.encoding == Encoding::Gbk)
+    return "--format jsonl is always UTF-8";
+  return {};
+}
+
 constexpr const char* kDescription =
     "Make random Chinese nicknames: a head, 2 to 3 random characters, an optional suffix.";
 
@@ -231,16 +285,13 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     } else if (options.prefix) {
       options.head = nickname::HeadKind::Prefix;
     }
+    if (result.error.empty()) result.error = Together(app, options);
   } catch (const CLI::CallForHelp&) {
     options.help = true;
   } catch (const CLI::CallForVersion&) {
     options.version = true;
   } catch (const CLI::ValidationError& error) {
     result.error = refusal.empty() ? OneLine(error.what()) : refusal;
-  } catch (const CLI::ExcludesError&) {
-    result.error = app.count("--numbered") > 0 && app.count("--output") > 0
-                       ? "--numbered is for standard output and cannot be combined with --output"
-                       : "--output always writes GBK; --encoding is for standard output";
   } catch (const CLI::ExtrasError&) {
     result.error = Unused(app.remaining());
   } catch (const CLI::ArgumentMismatch& error) {

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "characters.h"
 #include "generation.h"
+#include "pinyin.h"
 
 namespace nickgen {
 
 enum class Encoding { Utf8, Gbk };
+enum class OutputFormat { Text, Tsv, Csv, Jsonl };
 
 struct Options {
   std::uint64_t count = 10;
@@ -21,7 +24,12 @@ struct Options {
   std::int32_t lengthBound2 = 3;
   Encoding encoding = Encoding::Utf8;
   std::optional<std::string> output;  // path, UTF-8
-  bool numbered = false;
+  bool numbered = false;                // --format tsv
+  std::optional<OutputFormat> format;
+  CharPool chars = CharPool::Default;
+  std::vector<std::string> exclude;        // UTF-8 texts
+  std::optional<std::string> excludeFile;  // path, UTF-8
+  PinyinStyle pinyin = PinyinStyle::None;
   std::optional<std::uint64_t> seed;
   bool showSeed = false;         // print the seed used on standard error
   std::optional<unsigned> jobs;  // threads that make nicknames; unset: one per hardware thread

@@ -14,33 +14,39 @@ namespace nickgen {
 namespace {
 
 constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-constexpr std::uint64_t kBodyCharacters = 43 * 43;  // both bytes from 0xB0 to 0xDA
 
 std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) { return a > kMax - b ? kMax : a + b; }
 std::uint64_t SaturatingMultiply(std::uint64_t a, std::uint64_t b) {
   return a != 0 && b > kMax / a ? kMax : a * b;
 }
 
-// The number of bodies of every length from first to last: sum of 1849^L.
-std::uint64_t Bodies(std::int64_t first, std::int64_t last) {
+// The number of bodies of every length from first to last: sum of n^L for n characters.
+std::uint64_t Bodies(std::uint64_t n, std::int64_t first, std::int64_t last) {
   std::uint64_t total = 0, power = 1;
   for (std::int64_t length = 0; length <= last && total != kMax; ++length) {
     if (length >= first) total = SaturatingAdd(total, power);
-    power = SaturatingMultiply(power, kBodyCharacters);
+    power = SaturatingMultiply(power, n);
   }
   return total;
 }
 
-bool IsBodyByte(char c) {
-  auto b = static_cast<unsigned char>(c);
-  return b >= 0xB0 && b <= 0xDA;
+// Whether the text is made of body characters only.
+bool AllBody(std::string_view text, const std::vector<std::uint16_t>& body) {
+  if (text.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    auto code = static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]) << 8 |
+                                           static_cast<unsigned char>(text[i + 1]));
+    if (!std::binary_search(body.begin(), body.end(), code)) return false;
+  }
+  return true;
 }
 
 // Heads with what the body of each can add; a head h whose text is another head g followed
 // by d characters that a body can hold gives, with a body of length L, nicknames that g gives
 // with a body of length L + d. Each (head, length) set is then either inside another or apart
 // from it, so the distinct nicknames are the sum over the sets inside no other.
-std::uint64_t Distinct(const std::set<std::string>& heads, std::int64_t first, std::int64_t last) {
+std::uint64_t Distinct(const std::set<std::string>& heads, std::int64_t first, std::int64_t last,
+                       const std::vector<std::uint16_t>& body) {
   std::uint64_t total = 0;
   for (const std::string& head : heads) {
     // The smallest d for which a shorter head and d body characters spell this head.
@@ -48,13 +54,13 @@ std::uint64_t Distinct(const std::set<std::string>& heads, std::int64_t first, s
     for (const std::string& shorter : heads) {
       if (shorter.size() >= head.size() || head.compare(0, shorter.size(), shorter) != 0) continue;
       std::string_view rest = std::string_view(head).substr(shorter.size());
-      if (rest.size() % 2 != 0 || !std::all_of(rest.begin(), rest.end(), IsBodyByte)) continue;
+      if (!AllBody(rest, body)) continue;
       std::int64_t d = static_cast<std::int64_t>(rest.size() / 2);
       if (smallest < 0 || d < smallest) smallest = d;
     }
     // Lengths L with L + d <= last are spelled by the shorter head already.
     std::int64_t from = smallest < 0 ? first : std::max(first, last - smallest + 1);
-    if (from <= last) total = SaturatingAdd(total, Bodies(from, last));
+    if (from <= last) total = SaturatingAdd(total, Bodies(body.size(), from, last));
   }
   return total;
 }
@@ -69,14 +75,20 @@ std::set<std::string> Entries(std::string_view table) {
 
 }  // namespace
 
-std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, std::int32_t bound1,
-                                std::int32_t bound2) {
+std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, std::int32_t bound1, std::int32_t bound2,
+                                const std::vector<std::uint16_t>& body) {
   // As RandomInRange draws: negatives count as 0, either order, and r mod width with r at
   // most 32767 reaches only the lowest 32768 lengths.
   std::int64_t lo = std::max<std::int32_t>(0, std::min(bound1, bound2));
   std::int64_t hi = std::max<std::int32_t>(0, std::max(bound1, bound2));
   hi = std::min<std::int64_t>(hi, lo + 32767);
-  return Distinct(std::set<std::string>(heads.begin(), heads.end()), lo, hi);
+  std::vector<std::uint16_t> window;
+  if (body.empty()) {
+    for (unsigned lead = 0xB0; lead <= 0xDA; ++lead) {
+      for (unsigned trail = 0xB0; trail <= 0xDA; ++trail) window.push_back(static_cast<std::uint16_t>(lead << 8 | trail));
+    }
+  }
+  return Distinct(std::set<std::string>(heads.begin(), heads.end()), lo, hi, body.empty() ? window : body);
 }
 
 std::uint64_t DistinctNicknames(nickname::HeadKind head, std::string_view prefix, std::int32_t bound1,

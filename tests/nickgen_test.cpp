@@ -130,8 +130,17 @@ TEST_F(Nickgen, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {"-s", "\xFF"},
       {"-s", "\xF3\xA0\x80\x80"},  // U+E0000, which a converter may drop silently
       {"--seed", "18446744073709551616"},
-      {"--numbered", "-o", "x.txt"},
       {"-e", "gbk", "-o", "x.txt"},
+      {"--pinyin", "-o", "x.txt"},
+      {"--format", "xml"},
+      {"--format", "jsonl", "-e", "gbk"},
+      {"--numbered", "--format", "csv"},
+      {"--pinyin=kana"},
+      {"--chars", "all"},
+      {"--exclude", "\xFF"},
+      {"-p", U8(u8"死"), "--exclude", U8(u8"生死")},
+      {"-s", U8(u8"子"), "--exclude-file", "/nonexistent/words.txt"},
+      {"-l", "1", "--exclude", U8(u8"丑"), "--chars", "common", "--exclude-file", "/nonexistent"},
       {"--version=1"},
       {"--quiet=maybe"},
   };
@@ -187,6 +196,14 @@ std::string Describe(const nickgen::ParseResult& r) {
   if (o.encoding != d.encoding) add("gbk");
   if (o.output) add("output='" + *o.output + "'");
   if (o.numbered) add("numbered");
+  static const char* const formats[] = {"text", "tsv", "csv", "jsonl"};
+  if (o.format) add(std::string("format=") + formats[static_cast<int>(*o.format)]);
+  static const char* const pools[] = {"default", "common", "gb2312"};
+  if (o.chars != d.chars) add(std::string("chars=") + pools[static_cast<int>(o.chars)]);
+  for (const auto& text : o.exclude) add("exclude='" + text + "'");
+  if (o.excludeFile) add("exclude-file='" + *o.excludeFile + "'");
+  static const char* const styles[] = {"none", "marks", "ascii"};
+  if (o.pinyin != d.pinyin) add(std::string("pinyin=") + styles[static_cast<int>(o.pinyin)]);
   if (o.seed) add("seed=" + std::to_string(*o.seed));
   if (o.showSeed) add("show-seed");
   if (o.jobs) add("jobs=" + std::to_string(*o.jobs));
@@ -306,12 +323,9 @@ TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
       {{"--bogus", "-n", "abc"}, "error: --count wants a whole number of 0 or more, not 'abc'"},
       {{"-n", "abc", "--bogus"}, "error: --count wants a whole number of 0 or more, not 'abc'"},
       {{"stray", "-H", "prefix"}, "error: unexpected argument 'stray'"},
-      {{"--numbered", "-o", "x", "stray"},
-       "error: --numbered is for standard output and cannot be combined with --output"},
-      {{"-H", "prefix", "--numbered", "-o", "x"},
-       "error: --numbered is for standard output and cannot be combined with --output"},
-      {{"-e", "gbk", "--numbered", "-o", "x"},
-       "error: --numbered is for standard output and cannot be combined with --output"},
+      {{"--numbered", "-o", "x", "stray"}, "error: unexpected argument 'stray'"},
+      {{"-H", "prefix", "--numbered", "-o", "x"}, "error: --head prefix needs --prefix TEXT"},
+      {{"-e", "gbk", "--numbered", "-o", "x"}, "gbk output='x' numbered format=tsv"},
       {{"--", "--bogus"}, "error: unexpected argument '--bogus'"},
       {{"-H", "prefix", "stray"}, "error: unexpected argument 'stray'"},
       {{"-n", "x", "-e", "y"}, "error: --count wants a whole number of 0 or more, not 'x'"},
@@ -369,7 +383,23 @@ TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
       {{"-e", "utf8"}, "defaults"},
       {{"-e", "GBK"}, "gbk"},
       {{"-e", "Gbk"}, "error: --encoding wants utf-8 or gbk, not 'Gbk'"},
-      {{"-e", "utf-8", "-o", "x"}, "error: --output always writes GBK; --encoding is for standard output"},
+      {{"-e", "utf-8", "-o", "x"},
+       "error: --output writes GBK, as the window's export does; --encoding goes with --format"},
+      // Pools, exclusions, readings and formats
+      {{"--chars", "common", "--exclude", "a", "--exclude", "b"}, "chars=common exclude='a' exclude='b'"},
+      {{"--chars=gb2312", "--exclude-file", "f.txt"}, "chars=gb2312 exclude-file='f.txt'"},
+      {{"--pinyin"}, "pinyin=marks"},
+      {{"--pinyin=ascii"}, "pinyin=ascii"},
+      {{"--pinyin", "-n", "3"}, "count=3 pinyin=marks"},
+      {{"--format", "csv", "--pinyin", "-o", "x"}, "output='x' format=csv pinyin=marks"},
+      {{"--format", "jsonl", "-e", "utf-8"}, "format=jsonl"},
+      {{"--format", "jsonl", "-e", "gbk"}, "error: --format jsonl is always UTF-8"},
+      {{"--numbered", "--format", "tsv"}, "numbered format=tsv"},
+      {{"--numbered", "--format", "text"}, "error: --numbered is --format tsv"},
+      {{"-o", "x", "--pinyin"}, "error: --pinyin goes with --format when writing to --output"},
+      {{"--format", "yaml"}, "error: --format wants text, tsv, csv or jsonl, not 'yaml'"},
+      {{"--chars", "rare"}, "error: --chars wants default, common or gb2312, not 'rare'"},
+      {{"--pinyin=tone"}, "error: --pinyin wants marks or ascii, not 'tone'"},
       {{"-H", "common"}, "head=common"},
       {{"-H", "compound"}, "head=compound"},
       {{"-H", "Single"}, "error: --head wants none, single, compound, common or prefix, not 'Single'"},
@@ -388,7 +418,7 @@ TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
       // Everything at once
       {{"-n", "3", "-H", "single", "-s", "x", "-l", "1-4", "-e", "gbk", "--numbered", "--seed", "9", "-j",
         "2", "--unique", "--quiet"},
-       "count=3 head=single suffix='x' length=1-4 gbk numbered seed=9 jobs=2 unique quiet"},
+       "count=3 head=single suffix='x' length=1-4 gbk numbered format=tsv seed=9 jobs=2 unique quiet"},
       {{"--count=3", "--prefix=p", "--suffix=s", "--length=4", "--output=o.txt", "--seed=1", "--jobs=3",
         "--quiet"},
        "count=3 head=prefix prefix='p' suffix='s' length=4-4 output='o.txt' seed=1 jobs=3 quiet"},

@@ -1,0 +1,123 @@
+#include "pinyin.h"
+
+#include "codec.h"
+#include "surname_tables.h"
+#include "text.h"
+#include "unihan_tables.h"
+
+namespace nickgen {
+
+namespace {
+
+// The pinyin letters with tone marks, and what they are without (ü and its tones as v).
+constexpr std::pair<std::string_view, char> kMarked[] = {
+    {"ā", 'a'}, {"á", 'a'}, {"ǎ", 'a'}, {"à", 'a'}, {"ē", 'e'}, {"é", 'e'}, {"ě", 'e'}, {"è", 'e'},
+    {"ê", 'e'}, {"ī", 'i'}, {"í", 'i'}, {"ǐ", 'i'}, {"ì", 'i'}, {"ō", 'o'}, {"ó", 'o'}, {"ǒ", 'o'},
+    {"ò", 'o'}, {"ū", 'u'}, {"ú", 'u'}, {"ǔ", 'u'}, {"ù", 'u'}, {"ü", 'v'}, {"ǖ", 'v'}, {"ǘ", 'v'},
+    {"ǚ", 'v'}, {"ǜ", 'v'}, {"ḿ", 'm'}, {"ń", 'n'}, {"ň", 'n'}, {"ǹ", 'n'}, {"\xCC\x84", 0},
+    {"\xCC\x8C", 0}, {"\xCC\x81", 0}, {"\xCC\x80", 0}};  // the last four: combining tone marks
+
+std::uint16_t CodeAt(std::string_view gbk, std::size_t i) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[i]) << 8 |
+                                    static_cast<unsigned char>(gbk[i + 1]));
+}
+
+}  // namespace
+
+std::string AsciiPinyin(std::string_view marks) {
+  std::string ascii;
+  for (std::size_t i = 0; i < marks.size();) {
+    bool matched = false;
+    for (auto [marked, plain] : kMarked) {
+      if (marks.substr(i, marked.size()) == marked) {
+        if (plain) ascii.push_back(plain);
+        i += marked.size();
+        matched = true;
+        break;
+      }
+    }
+    if (matched) continue;
+    char c = marks[i++];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != ' ') ascii.push_back(c);
+  }
+  return ascii;
+}
+
+PinyinReader::PinyinReader(PinyinStyle style, bool gbk, const std::vector<std::uint16_t>& codes)
+    : style_(style), gbk_(gbk), place_(1 << 16, kNone) {
+  for (std::uint16_t code : codes) {
+    if (place_[code] != kNone) continue;
+    std::string reading = Character(code);
+    std::uint32_t known = nickname::MandarinReading(code).empty() ? 0 : 1;
+    place_[code] = static_cast<std::uint32_t>(readings_.size()) << 9 | known << 8 |
+                   static_cast<std::uint32_t>(reading.size());
+    readings_ += reading;
+  }
+  for (std::string_view table :
+       {nickname::CompoundSurnameText, nickname::CommonCompoundSurnameText}) {
+    for (auto& entry : nickname::SplitText(table, " ")) {
+      surnames_.emplace(entry, Styled(nickname::SurnameReading(entry)));
+    }
+  }
+  for (std::size_t i = 0; i + 1 < nickname::SingleSurnameText.size(); i += 2) {
+    std::string entry(nickname::SingleSurnameText.substr(i, 2));
+    surnames_.emplace(entry, Styled(nickname::SurnameReading(entry)));
+  }
+}
+
+std::string PinyinReader::Output(std::string_view utf8) const {
+  if (!gbk_) return std::string(utf8);
+  auto converted = Utf8ToGbk(utf8);
+  return converted ? *converted : AsciiPinyin(utf8);  // a mark GBK lacks: the plain letters
+}
+
+std::string PinyinReader::Styled(std::string_view marks) const {
+  return style_ == PinyinStyle::Ascii ? AsciiPinyin(marks) : Output(marks);
+}
+
+std::string PinyinReader::Character(std::uint16_t code) const {
+  std::string_view reading = nickname::MandarinReading(code);
+  if (!reading.empty()) return Styled(reading);
+  const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  std::string_view character(bytes, 2);
+  return gbk_ ? std::string(character) : GbkToUtf8(character);
+}
+
+void PinyinReader::Read(std::string_view nickname, std::size_t surnameBytes, std::string& out) const {
+  const bool spaced = style_ == PinyinStyle::Marks;
+  bool first = true;
+  bool inText = false;  // within a run of characters without a reading, kept together
+  auto token = [&](std::string_view text, bool reading) {
+    if (spaced && !first && (reading || !inText)) out.push_back(' ');
+    out += text;
+    first = false;
+    inText = !reading;
+  };
+  std::size_t i = 0;
+  if (surnameBytes > 0) {
+    auto found = surnames_.find(std::string(nickname.substr(0, surnameBytes)));
+    if (found != surnames_.end()) {
+      token(found->second, true);
+      i = surnameBytes;
+    }
+  }
+  while (i < nickname.size()) {
+    auto lead = static_cast<unsigned char>(nickname[i]);
+    if (lead < 0x80 || i + 1 == nickname.size()) {
+      token(nickname.substr(i, 1), false);
+      ++i;
+      continue;
+    }
+    std::uint16_t code = CodeAt(nickname, i);
+    i += 2;
+    std::uint32_t place = place_[code];
+    if (place != kNone) {
+      token(std::string_view(readings_).substr(place >> 9, place & 0xFF), (place >> 8 & 1) != 0);
+    } else {
+      token(Character(code), !nickname::MandarinReading(code).empty());
+    }
+  }
+}
+
+}  // namespace nickgen

@@ -1,0 +1,45 @@
+// The reading of a nickname in pinyin: a table surname as a surname is read (单 shàn, 万俟 mò qí),
+// every other character by its usual Mandarin reading; a character without a reading passes
+// through as it is. marks: syllables with tone marks, separated by spaces; ascii: lower-case
+// letters only, no tones or spaces, ü as v.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace nickgen {
+
+enum class PinyinStyle { None, Marks, Ascii };
+
+// Tone marks off and ü as v: "lǜ" gives "lv".
+std::string AsciiPinyin(std::string_view marks);
+
+class PinyinReader {
+ public:
+  // Readings looked up once for the given GBK codes and every table surname, in the output's
+  // encoding (UTF-8 or GBK); any other code is looked up when met.
+  PinyinReader(PinyinStyle style, bool gbk, const std::vector<std::uint16_t>& codes);
+
+  // Appends the reading of a GBK nickname whose first headBytes bytes are a table surname (0
+  // when its head is not one).
+  void Read(std::string_view nickname, std::size_t surnameBytes, std::string& out) const;
+
+ private:
+  std::string Character(std::uint16_t code) const;  // a code's reading, or the character itself
+  std::string Styled(std::string_view marks) const;
+  std::string Output(std::string_view utf8) const;  // in the output's encoding
+
+  PinyinStyle style_;
+  bool gbk_;
+  // By code: the offset of its text in readings_ << 9 | whether it is a reading << 8 | length,
+  // or kNone.
+  std::vector<std::uint32_t> place_;
+  std::string readings_;
+  std::unordered_map<std::string, std::string> surnames_;  // GBK table entry to its reading
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+};
+
+}  // namespace nickgen
