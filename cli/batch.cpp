@@ -70,7 +70,7 @@ struct Chunk {
   Buffer<char> gbk;  // the nicknames as drawn, back to back
   Buffer<std::size_t> ends;
   Buffer<std::uint64_t> fingerprints;
-  Buffer<std::uint32_t> heads;  // with a reading: the bytes of each nickname's head
+  Buffer<std::uint32_t> heads;   // with a reading: the bytes of each nickname's head
   std::vector<Redrawn> redrawn;  // --unique's replacements, in order
   Buffer<char> bytes;            // what goes out, in most formats
   std::string text;              // what goes out, in the formats made row by row
@@ -216,7 +216,8 @@ class Maker {
       nicknameText.resize(static_cast<std::size_t>(end - nicknameText.data()));
       reading.clear();
       if (settings_.pinyin) settings_.pinyin->Read(nickname, surnameHead_ ? head : 0, reading);
-      std::string_view number(id, static_cast<std::size_t>(std::to_chars(id, id + sizeof id, chunk.first + i + 1).ptr - id));
+      std::string_view number(
+          id, static_cast<std::size_t>(std::to_chars(id, id + sizeof id, chunk.first + i + 1).ptr - id));
       switch (settings_.format) {
         case Format::Csv:
           text += number;
@@ -331,7 +332,7 @@ class Maker {
   const std::atomic<bool>& stop_;
   bool surnameHead_ = false;  // the head is a table surname, read as one
   std::size_t copied_ = 0;    // kShort for a fixed-length copy, else 0
-  std::size_t codes_ = 0;   // codes of a fixed-length conversion to UTF-8, else 0
+  std::size_t codes_ = 0;     // codes of a fixed-length conversion to UTF-8, else 0
 };
 
 // Makes one chunk start to end, on the calling thread.

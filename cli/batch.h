@@ -45,7 +45,7 @@ struct BatchSettings {
   unsigned jobs = 1;                 // threads that make nicknames; 1: all on the calling thread
   FingerprintSet* unique = nullptr;  // when given, no nickname twice (room for count)
   Format format = Format::Lines;
-  const Utf8Encoder* utf8 = nullptr;  // text in UTF-8 through it, instead of GBK (not for Export)
+  const Utf8Encoder* utf8 = nullptr;     // text in UTF-8 through it, instead of GBK (not for Export)
   const PinyinReader* pinyin = nullptr;  // a reading beside each nickname, in the output's encoding
   nickname::HeadKind head = nickname::HeadKind::None;  // what the drawer's heads are
 };

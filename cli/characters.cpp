@@ -58,7 +58,8 @@ std::string Utf8Of(char32_t c) {
 namespace {
 
 std::uint16_t CodeAt(std::string_view gbk, std::size_t i) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[i]) << 8 | static_cast<unsigned char>(gbk[i + 1]));
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[i]) << 8 |
+                                    static_cast<unsigned char>(gbk[i + 1]));
 }
 
 }  // namespace
@@ -68,7 +69,8 @@ std::vector<std::uint16_t> PoolCodes(CharPool pool) {
     case CharPool::Default: {
       std::vector<std::uint16_t> codes;
       for (unsigned lead = 0xB0; lead <= 0xDA; ++lead) {
-        for (unsigned trail = 0xB0; trail <= 0xDA; ++trail) codes.push_back(static_cast<std::uint16_t>(lead << 8 | trail));
+        for (unsigned trail = 0xB0; trail <= 0xDA; ++trail)
+          codes.push_back(static_cast<std::uint16_t>(lead << 8 | trail));
       }
       return codes;
     }
@@ -130,8 +132,7 @@ Characters ChooseCharacters(CharPool pool, const std::set<std::uint16_t>& exclud
 std::vector<std::string> SurnamesLeft(nickname::HeadKind head, const Characters& characters) {
   std::vector<std::string> left;
   auto keep = [&](std::string entry) {
-    if (!characters.FirstExcluded(entry) &&
-        std::find(left.begin(), left.end(), entry) == left.end()) {
+    if (!characters.FirstExcluded(entry) && std::find(left.begin(), left.end(), entry) == left.end()) {
       left.push_back(std::move(entry));
     }
   };

@@ -31,9 +31,9 @@ std::string Utf8Of(char32_t c);
 std::optional<std::vector<char32_t>> ExcludedInFile(std::string_view contents);
 
 struct Characters {
-  std::vector<std::uint16_t> body;       // the pool less the excluded codes, ascending
-  bool windowBlock = false;              // body is the window's whole 43 x 43 block
-  std::set<std::uint16_t> excluded;      // GBK codes
+  std::vector<std::uint16_t> body;   // the pool less the excluded codes, ascending
+  bool windowBlock = false;          // body is the window's whole 43 x 43 block
+  std::set<std::uint16_t> excluded;  // GBK codes
   // Whether a GBK text holds an excluded character; the first such character when it does.
   std::optional<std::uint16_t> FirstExcluded(std::string_view gbk) const;
 };

@@ -35,7 +35,8 @@ NicknameDrawer::NicknameDrawer(nickname::HeadKind head, const nickname::Generati
     if (head == nickname::HeadKind::SingleSurname) {
       for (std::size_t i = 0; i + 1 < nickname::SingleSurnameText.size(); i += 2)
         all.emplace_back(nickname::SingleSurnameText.substr(i, 2));
-    } else if (head == nickname::HeadKind::CompoundSurname || head == nickname::HeadKind::CommonCompoundSurname) {
+    } else if (head == nickname::HeadKind::CompoundSurname ||
+               head == nickname::HeadKind::CommonCompoundSurname) {
       all = Entries(head);
     }
     for (const auto& entry : all) excluded_.push_back(characters->FirstExcluded(entry) ? 1 : 0);

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
-#include <set>
 #include <memory>
 #include <new>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -109,7 +109,8 @@ int WriteStream(const BatchSettings& settings, Progress& progress, std::FILE* ou
 
 // The characters the options allow: the pool less what --exclude and --exclude-file leave out.
 // nullopt, with the problem, when the options cannot be met.
-std::optional<Characters> Choose(const Options& options, const GenerationOptions& generation, std::string& problem) {
+std::optional<Characters> Choose(const Options& options, const GenerationOptions& generation,
+                                 std::string& problem) {
   std::vector<char32_t> han;
   for (const std::string& text : options.exclude) {
     auto found = HanCharacters(text);
@@ -120,8 +121,9 @@ std::optional<Characters> Choose(const Options& options, const GenerationOptions
     han.insert(han.end(), found->begin(), found->end());
   }
   if (options.excludeFile) {
-    std::ifstream in(std::filesystem::path(std::u8string(options.excludeFile->begin(), options.excludeFile->end())),
-                     std::ios::binary);
+    std::ifstream in(
+        std::filesystem::path(std::u8string(options.excludeFile->begin(), options.excludeFile->end())),
+        std::ios::binary);
     std::string contents{std::istreambuf_iterator<char>(in), {}};
     if (!in.good() && !in.eof()) {
       problem = "cannot read --exclude-file '" + *options.excludeFile + "'";
@@ -143,10 +145,12 @@ std::optional<Characters> Choose(const Options& options, const GenerationOptions
                                                  static_cast<unsigned char>((*gbk)[1])));
   }
   Characters characters = ChooseCharacters(options.chars, excluded);
-  for (auto [name, text] : {std::pair{"--prefix", &generation.PrefixText}, {"--suffix", &generation.SuffixText}}) {
+  for (auto [name, text] :
+       {std::pair{"--prefix", &generation.PrefixText}, {"--suffix", &generation.SuffixText}}) {
     if (auto code = characters.FirstExcluded(*text)) {
       const char bytes[2] = {static_cast<char>(*code >> 8), static_cast<char>(*code & 0xFF)};
-      problem = std::string(name) + " holds " + GbkToUtf8(std::string_view(bytes, 2)) + ", which --exclude leaves out";
+      problem = std::string(name) + " holds " + GbkToUtf8(std::string_view(bytes, 2)) +
+                ", which --exclude leaves out";
       return std::nullopt;
     }
   }
@@ -158,7 +162,8 @@ std::optional<Characters> Choose(const Options& options, const GenerationOptions
 }
 
 // The distinct heads the options can give (GBK).
-std::vector<std::string> Heads(nickname::HeadKind head, const std::string& prefix, const Characters& characters) {
+std::vector<std::string> Heads(nickname::HeadKind head, const std::string& prefix,
+                               const Characters& characters) {
   switch (head) {
     case nickname::HeadKind::None:
       return {std::string()};
@@ -200,7 +205,8 @@ int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   auto characters = Choose(options, generation, problem);
   if (!characters) return Fail(err, 2, problem);
   std::vector<std::string> heads = Heads(options.head, generation.PrefixText, *characters);
-  if (heads.empty()) return Fail(err, 2, "every surname of that --head holds a character --exclude leaves out");
+  if (heads.empty())
+    return Fail(err, 2, "every surname of that --head holds a character --exclude leaves out");
 
   try {
     std::unique_ptr<FingerprintSet> seen;
@@ -251,7 +257,8 @@ int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     std::unique_ptr<Utf8Encoder> encoder;
     if (!gbk) {
       std::string bodyText;
-      for (std::uint16_t code : characters->body) bodyText += {static_cast<char>(code >> 8), static_cast<char>(code)};
+      for (std::uint16_t code : characters->body)
+        bodyText += {static_cast<char>(code >> 8), static_cast<char>(code)};
       encoder = std::make_unique<Utf8Encoder>(std::initializer_list<std::string_view>{
           nickname::SingleSurnameText, nickname::CompoundSurnameText, nickname::CommonCompoundSurnameText,
           generation.PrefixText, generation.SuffixText, bodyText});

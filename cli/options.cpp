@@ -172,21 +172,20 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                  "jsonl (a JSON object a line, UTF-8); with --output, the\n"
                  "file gets this format instead of the export format")
       ->option_text("FMT")
-      ->transform(oneOf("--format wants text, tsv, csv or jsonl",
-                        FormatWords{{"text", OutputFormat::Text},
-                                    {"tsv", OutputFormat::Tsv},
-                                    {"csv", OutputFormat::Csv},
-                                    {"jsonl", OutputFormat::Jsonl}}));
+      ->transform(
+          oneOf("--format wants text, tsv, csv or jsonl", FormatWords{{"text", OutputFormat::Text},
+                                                                      {"tsv", OutputFormat::Tsv},
+                                                                      {"csv", OutputFormat::Csv},
+                                                                      {"jsonl", OutputFormat::Jsonl}}));
   using PoolWords = std::vector<std::pair<std::string, CharPool>>;
   app.add_option("--chars", options.chars,
                  "the characters a body draws from: default (the window's\n"
                  "1849), common (the 3500 of level 1 of the Table of General\n"
                  "Standard Chinese Characters) or gb2312 (all 6763 of GB2312)")
       ->option_text("POOL")
-      ->transform(oneOf("--chars wants default, common or gb2312",
-                        PoolWords{{"default", CharPool::Default},
-                                  {"common", CharPool::Common},
-                                  {"gb2312", CharPool::Gb2312}}));
+      ->transform(oneOf("--chars wants default, common or gb2312", PoolWords{{"default", CharPool::Default},
+                                                                             {"common", CharPool::Common},
+                                                                             {"gb2312", CharPool::Gb2312}}));
   app.add_option("--exclude", options.exclude,
                  "never use these characters (every Han character of TEXT):\n"
                  "not in a body, not in a surname; may be repeated")

@@ -24,7 +24,7 @@ struct Options {
   std::int32_t lengthBound2 = 3;
   Encoding encoding = Encoding::Utf8;
   std::optional<std::string> output;  // path, UTF-8
-  bool numbered = false;                // --format tsv
+  bool numbered = false;              // --format tsv
   std::optional<OutputFormat> format;
   CharPool chars = CharPool::Default;
   std::vector<std::string> exclude;        // UTF-8 texts

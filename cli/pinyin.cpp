@@ -10,12 +10,14 @@ namespace nickgen {
 namespace {
 
 // The pinyin letters with tone marks, and what they are without (ü and its tones as v).
-constexpr std::pair<std::string_view, char> kMarked[] = {
-    {"ā", 'a'}, {"á", 'a'}, {"ǎ", 'a'}, {"à", 'a'}, {"ē", 'e'}, {"é", 'e'}, {"ě", 'e'}, {"è", 'e'},
-    {"ê", 'e'}, {"ī", 'i'}, {"í", 'i'}, {"ǐ", 'i'}, {"ì", 'i'}, {"ō", 'o'}, {"ó", 'o'}, {"ǒ", 'o'},
-    {"ò", 'o'}, {"ū", 'u'}, {"ú", 'u'}, {"ǔ", 'u'}, {"ù", 'u'}, {"ü", 'v'}, {"ǖ", 'v'}, {"ǘ", 'v'},
-    {"ǚ", 'v'}, {"ǜ", 'v'}, {"ḿ", 'm'}, {"ń", 'n'}, {"ň", 'n'}, {"ǹ", 'n'}, {"\xCC\x84", 0},
-    {"\xCC\x8C", 0}, {"\xCC\x81", 0}, {"\xCC\x80", 0}};  // the last four: combining tone marks
+constexpr std::pair<std::string_view, char>
+    kMarked[] = {{"ā", 'a'},      {"á", 'a'},      {"ǎ", 'a'},      {"à", 'a'},     {"ē", 'e'}, {"é", 'e'},
+                 {"ě", 'e'},      {"è", 'e'},      {"ê", 'e'},      {"ī", 'i'},     {"í", 'i'}, {"ǐ", 'i'},
+                 {"ì", 'i'},      {"ō", 'o'},      {"ó", 'o'},      {"ǒ", 'o'},     {"ò", 'o'}, {"ū", 'u'},
+                 {"ú", 'u'},      {"ǔ", 'u'},      {"ù", 'u'},      {"ü", 'v'},     {"ǖ", 'v'}, {"ǘ", 'v'},
+                 {"ǚ", 'v'},      {"ǜ", 'v'},      {"ḿ", 'm'},      {"ń", 'n'},     {"ň", 'n'}, {"ǹ", 'n'},
+                 {"\xCC\x84", 0}, {"\xCC\x8C", 0}, {"\xCC\x81", 0}, {"\xCC\x80", 0}};  // the last four:
+                                                                                       // combining tone marks
 
 std::uint16_t CodeAt(std::string_view gbk, std::size_t i) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[i]) << 8 |
@@ -54,8 +56,7 @@ PinyinReader::PinyinReader(PinyinStyle style, bool gbk, const std::vector<std::u
                    static_cast<std::uint32_t>(reading.size());
     readings_ += reading;
   }
-  for (std::string_view table :
-       {nickname::CompoundSurnameText, nickname::CommonCompoundSurnameText}) {
+  for (std::string_view table : {nickname::CompoundSurnameText, nickname::CommonCompoundSurnameText}) {
     for (auto& entry : nickname::SplitText(table, " ")) {
       surnames_.emplace(entry, Styled(nickname::SurnameReading(entry)));
     }

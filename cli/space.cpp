@@ -75,8 +75,8 @@ std::set<std::string> Entries(std::string_view table) {
 
 }  // namespace
 
-std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, std::int32_t bound1, std::int32_t bound2,
-                                const std::vector<std::uint16_t>& body) {
+std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, std::int32_t bound1,
+                                std::int32_t bound2, const std::vector<std::uint16_t>& body) {
   // As RandomInRange draws: negatives count as 0, either order, and r mod width with r at
   // most 32767 reaches only the lowest 32768 lengths.
   std::int64_t lo = std::max<std::int32_t>(0, std::min(bound1, bound2));
@@ -85,7 +85,8 @@ std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, std::int3
   std::vector<std::uint16_t> window;
   if (body.empty()) {
     for (unsigned lead = 0xB0; lead <= 0xDA; ++lead) {
-      for (unsigned trail = 0xB0; trail <= 0xDA; ++trail) window.push_back(static_cast<std::uint16_t>(lead << 8 | trail));
+      for (unsigned trail = 0xB0; trail <= 0xDA; ++trail)
+        window.push_back(static_cast<std::uint16_t>(lead << 8 | trail));
     }
   }
   return Distinct(std::set<std::string>(heads.begin(), heads.end()), lo, hi, body.empty() ? window : body);

@@ -20,7 +20,7 @@ std::uint64_t DistinctNicknames(nickname::HeadKind head, std::string_view prefix
 
 // The same for any set of heads (GBK texts), length bounds and body characters (GBK codes,
 // ascending; none given: the window's 1,849).
-std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, std::int32_t bound1, std::int32_t bound2,
-                                const std::vector<std::uint16_t>& body = {});
+std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, std::int32_t bound1,
+                                std::int32_t bound2, const std::vector<std::uint16_t>& body = {});
 
 }  // namespace nickgen

@@ -1,0 +1,173 @@
+// nickgen's characters and readings: the pools, the exclusions, pinyin beside each nickname.
+// Compiled with GBK literals; nickgen's UTF-8 arguments are spelled with u8"".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "characters.h"
+#include "nickgen_fixture.h"
+#include "pinyin.h"
+#include "space.h"
+#include "unihan_tables.h"
+
+namespace {
+
+using namespace nickgen_test;
+
+class NickgenChars : public ScratchFolderTest {
+ protected:
+  NickgenChars() : ScratchFolderTest("nickgen-chars-") {}
+};
+
+std::uint16_t Code(std::string_view gbk) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[0]) << 8 |
+                                    static_cast<unsigned char>(gbk[1]));
+}
+
+// The characters of GBK lines, as codes.
+std::set<std::uint16_t> CodesOf(const std::string& gbk) {
+  std::set<std::uint16_t> codes;
+  for (const auto& line : Lines(gbk)) {
+    for (std::size_t i = 0; i + 1 < line.size(); i += 2) codes.insert(Code(line.substr(i, 2)));
+  }
+  return codes;
+}
+
+TEST_F(NickgenChars, EveryPoolIsDrawnWholeAndNothingElse) {
+  struct Case {
+    const char* pool;
+    std::size_t size;
+    const char* count;
+  };
+  for (Case c :
+       {Case{"default", 1849, "60000"}, Case{"common", 3500, "120000"}, Case{"gb2312", 6763, "250000"}}) {
+    auto pool = nickgen::PoolCodes(c.size == 1849   ? nickgen::CharPool::Default
+                                   : c.size == 3500 ? nickgen::CharPool::Common
+                                                    : nickgen::CharPool::Gb2312);
+    ASSERT_EQ(pool.size(), c.size) << c.pool;
+    Result r = RunTool({"--chars", c.pool, "-n", c.count, "-l", "1", "-e", "gbk", "--seed", "5"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(CodesOf(r.out) == std::set<std::uint16_t>(pool.begin(), pool.end())) << c.pool;
+  }
+  // The pools as the generated tables hold them: common within GBK, all but 啰 and 瞭 in GB2312.
+  auto common = nickgen::PoolCodes(nickgen::CharPool::Common);
+  auto gb2312 = nickgen::PoolCodes(nickgen::CharPool::Gb2312);
+  std::vector<std::uint16_t> outside;
+  for (std::uint16_t code : common) {
+    if (!std::binary_search(gb2312.begin(), gb2312.end(), code)) outside.push_back(code);
+  }
+  EXPECT_EQ(outside, (std::vector<std::uint16_t>{Code("啰"), Code("瞭")}));
+}
+
+TEST_F(NickgenChars, ExcludedCharactersAndTheSurnamesHoldingThemAreNeverDrawn) {
+  Result body = RunTool({"--chars", "common", "-n", "100000", "-l", "1", "-e", "gbk", "--seed", "2",
+                         "--exclude", U8(u8"的一是死"), "--exclude", U8(u8"x丑")});
+  ASSERT_EQ(body.code, 0) << body.err;
+  auto codes = CodesOf(body.out);
+  EXPECT_EQ(codes.size(), 3500u - 5);
+  for (const char* gone : {"的", "一", "是", "死", "丑"}) EXPECT_EQ(codes.count(Code(gone)), 0u) << gone;
+
+  // 欧 takes 欧阳 away from the common compound surnames; the 83 others stay.
+  std::ofstream(Path("words.txt")) << u8"# words nobody wants\n欧\n";
+  Result heads =
+      RunTool({"-H", "common", "-l", "0", "-n", "20000", "-e", "gbk", "--exclude-file", Path("words.txt")});
+  ASSERT_EQ(heads.code, 0) << heads.err;
+  auto lines = Lines(heads.out);
+  std::set<std::string> seen(lines.begin(), lines.end());
+  EXPECT_EQ(seen.size(), 83u);
+  EXPECT_EQ(seen.count("欧阳"), 0u);
+  EXPECT_EQ(seen.count("words"), 0u) << "a comment excludes nothing";
+
+  // Single surnames: 赵钱孙李 never come, the others keep their weights (公 three times 郑).
+  Result single = RunTool(
+      {"-H", "single", "-l", "0", "-n", "200000", "-e", "gbk", "--seed", "9", "--exclude", U8(u8"赵钱孙李")});
+  ASSERT_EQ(single.code, 0) << single.err;
+  std::map<std::string, int> counts;
+  for (const auto& line : Lines(single.out)) ++counts[line];
+  EXPECT_EQ(counts.size(), 400u);
+  for (const char* gone : {"赵", "钱", "孙", "李"}) EXPECT_EQ(counts.count(gone), 0u) << gone;
+  // 公 takes draws 812 to 814, 郑 12 and 13, each of those 41 or 40 of the 32768 values.
+  EXPECT_NEAR(counts["公"] / static_cast<double>(counts["郑"]), 120.0 / 82, 0.15);
+}
+
+TEST_F(NickgenChars, ExclusionsThatCannotBeMetAreUsageErrors) {
+  // Files of every window character and of every common compound surname, in UTF-8, from the
+  // tool itself.
+  std::ofstream(Path("block.txt")) << RunTool({"-l", "1", "-n", "60000", "--seed", "1"}).out;
+  std::ofstream(Path("common.txt")) << RunTool({"-H", "common", "-l", "0", "-n", "20000", "--seed", "1"}).out;
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"-p", U8(u8"小死"), "--exclude", U8(u8"死")}, U8(u8"--prefix holds 死, which --exclude leaves out")},
+      {{"-s", U8(u8"丑"), "--exclude", U8(u8"丑八怪")},
+       U8(u8"--suffix holds 丑, which --exclude leaves out")},
+      {{"--exclude-file", Path("block.txt")}, "--exclude leaves no character of the --chars pool"},
+      {{"-H", "common", "--exclude-file", Path("common.txt")},
+       "every surname of that --head holds a character --exclude leaves out"},
+      {{"--exclude-file", Path("missing.txt")}, "cannot read --exclude-file '" + Path("missing.txt") + "'"},
+  };
+  for (const auto& c : cases) {
+    Result r = RunTool(c.args);
+    EXPECT_EQ(r.code, 2) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "nickgen: " + c.message + "\n");
+  }
+  // The same file with the common pool leaves the characters outside the window's block.
+  EXPECT_EQ(RunTool({"--chars", "common", "--exclude-file", Path("block.txt"), "-n", "3"}).code, 0);
+}
+
+TEST(NickgenChars, UniqueCountsFollowThePoolAndTheExclusions) {
+  // Three body characters left of the window's block: 1 + 3 + 9 nicknames of up to two.
+  std::vector<std::uint16_t> three = {Code("鞍"), Code("俺"), Code("谮")};
+  EXPECT_EQ(nickgen::DistinctNicknames({""}, 0, 2, three), 13u);
+  // A head that another head plus body characters spells is counted once.
+  EXPECT_EQ(nickgen::DistinctNicknames({"甲", "甲鞍"}, 0, 1, three), (1 + 3) + 2u);
+  EXPECT_EQ(nickgen::DistinctNicknames({"", ""}, 1, 1, nickgen::PoolCodes(nickgen::CharPool::Gb2312)), 6763u);
+
+  Result r = RunTool({"-H", "common", "-l", "0", "--exclude", U8(u8"欧"), "--unique", "-n", "84"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("only 83 distinct"), std::string::npos) << r.err;
+  Result common = RunTool({"--chars", "common", "-l", "1", "--unique", "-n", "3501"});
+  EXPECT_NE(common.err.find("only 3500 distinct"), std::string::npos) << common.err;
+}
+
+TEST(NickgenPinyin, ReadsSurnamesAsSurnamesAndEverythingElseByItsUsualReading) {
+  struct Case {
+    std::string nickname;
+    std::size_t surname;  // bytes of a table surname at the start
+    std::string marks, ascii;
+  };
+  const std::vector<Case> cases = {
+      {"欧阳明月", 4, U8(u8"ōu yáng míng yuè"), "ouyangmingyue"},
+      {"单单", 2, U8(u8"shàn dān"), "shandan"},
+      {"单单", 0, U8(u8"dān dān"), "dandan"},
+      {"万俟女", 4, U8(u8"mò qí nǚ"), "moqinv"},
+      {"尉迟绿", 4, U8(u8"yù chí lǜ"), "yuchilv"},
+      {"曾小x", 2, U8(u8"zēng xiǎo x"), "zengxiaox"},
+      {"小★ab", 0, U8(u8"xiǎo ★ab"), U8(u8"xiao★ab")},
+  };
+  std::vector<std::uint16_t> none;
+  nickgen::PinyinReader marks(nickgen::PinyinStyle::Marks, false, none);
+  nickgen::PinyinReader ascii(nickgen::PinyinStyle::Ascii, false, none);
+  for (const auto& c : cases) {
+    std::string m, a;
+    marks.Read(c.nickname, c.surname, m);
+    ascii.Read(c.nickname, c.surname, a);
+    EXPECT_EQ(m, c.marks) << c.marks;
+    EXPECT_EQ(a, c.ascii) << c.ascii;
+  }
+  // In GBK output the tone marks are GBK's own.
+  nickgen::PinyinReader gbk(nickgen::PinyinStyle::Marks, true, none);
+  std::string g;
+  gbk.Read("吕", 0, g);
+  EXPECT_EQ(g, "l\xA8\xB6");  // ǚ is A8B6 in GBK
+}
+
+}  // namespace
