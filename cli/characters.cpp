@@ -75,9 +75,9 @@ std::vector<std::uint16_t> PoolCodes(CharPool pool) {
       return codes;
     }
     case CharPool::Common:
-      return {std::begin(nickname::CommonCodes), std::end(nickname::CommonCodes)};
+      return {std::begin(nickname::CommonHanzi), std::end(nickname::CommonHanzi)};
     case CharPool::Gb2312:
-      return {std::begin(nickname::Gb2312Codes), std::end(nickname::Gb2312Codes)};
+      return {std::begin(nickname::Gb2312Hanzi), std::end(nickname::Gb2312Hanzi)};
   }
   return {};
 }

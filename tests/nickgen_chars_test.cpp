@@ -73,7 +73,7 @@ TEST_F(NickgenChars, ExcludedCharactersAndTheSurnamesHoldingThemAreNeverDrawn) {
   for (const char* gone : {"的", "一", "是", "死", "丑"}) EXPECT_EQ(codes.count(Code(gone)), 0u) << gone;
 
   // 欧 takes 欧阳 away from the common compound surnames; the 83 others stay.
-  std::ofstream(Path("words.txt")) << u8"# words nobody wants\n欧\n";
+  std::ofstream(Path("words.txt")) << U8(u8"# words nobody wants\n欧\n");
   Result heads =
       RunTool({"-H", "common", "-l", "0", "-n", "20000", "-e", "gbk", "--exclude-file", Path("words.txt")});
   ASSERT_EQ(heads.code, 0) << heads.err;
@@ -123,12 +123,12 @@ TEST_F(NickgenChars, ExclusionsThatCannotBeMetAreUsageErrors) {
   EXPECT_EQ(RunTool({"--chars", "common", "--exclude-file", Path("block.txt"), "-n", "3"}).code, 0);
 }
 
-TEST(NickgenChars, UniqueCountsFollowThePoolAndTheExclusions) {
+TEST(NickgenSpaceOfChars, UniqueCountsFollowThePoolAndTheExclusions) {
   // Three body characters left of the window's block: 1 + 3 + 9 nicknames of up to two.
   std::vector<std::uint16_t> three = {Code("鞍"), Code("俺"), Code("谮")};
   EXPECT_EQ(nickgen::DistinctNicknames({""}, 0, 2, three), 13u);
   // A head that another head plus body characters spells is counted once.
-  EXPECT_EQ(nickgen::DistinctNicknames({"甲", "甲鞍"}, 0, 1, three), (1 + 3) + 2u);
+  EXPECT_EQ(nickgen::DistinctNicknames({"甲", "甲鞍"}, 0, 1, three), (1 + 3) + 3u);
   EXPECT_EQ(nickgen::DistinctNicknames({"", ""}, 1, 1, nickgen::PoolCodes(nickgen::CharPool::Gb2312)), 6763u);
 
   Result r = RunTool({"-H", "common", "-l", "0", "--exclude", U8(u8"欧"), "--unique", "-n", "84"});
@@ -167,7 +167,7 @@ TEST(NickgenPinyin, ReadsSurnamesAsSurnamesAndEverythingElseByItsUsualReading) {
   nickgen::PinyinReader gbk(nickgen::PinyinStyle::Marks, true, none);
   std::string g;
   gbk.Read("吕", 0, g);
-  EXPECT_EQ(g, "l\xA8\xB6");  // ǚ is A8B6 in GBK
+  EXPECT_EQ(g, "l\xA8\xB7");  // ǚ is A8B7 in GBK
 }
 
 }  // namespace
