@@ -250,6 +250,13 @@ std::string Together(const CLI::App& app, Options& options) {
   }
   if (options.format == OutputFormat::Jsonl && encoding && options.encoding == Encoding::Gbk)
     return "--format jsonl is always UTF-8";
+  if (options.format == OutputFormat::Tsv) {
+    for (const std::string* text : {&options.suffix, options.prefix ? &*options.prefix : nullptr}) {
+      if (text && text->find_first_of("\t\r\n") != std::string::npos)
+        return "--format tsv has no room for a tab or a line break in --prefix or --suffix (csv and jsonl "
+               "have)";
+    }
+  }
   return {};
 }
 
