@@ -4,7 +4,8 @@
 #   dist/nickname-generator-<version>-win64.zip   their 64-bit twins
 #   dist/SHA256SUMS                               the zips' checksums
 # Each zip holds one folder with nickname-generator.exe, nickgen.exe, 使用说明.txt (UTF-8 with a
-# byte order mark and CR LF, so Notepad shows it) and SHA256SUMS of those files. The same
+# byte order mark and CR LF, so Notepad shows it), NOTICE.txt and LICENSE-Unicode.txt (the
+# licence of the Unicode data the character tables come from) and SHA256SUMS of those files. The same
 # commit gives the same bytes: the programs are linked without time stamps or build paths, and
 # every zip entry has the commit's time, fixed attributes and a fixed order.
 # Usage: scripts/package.sh [--out DIR] [--build-root DIR] [win32|win64]...
@@ -61,14 +62,18 @@ for arch in "${archs[@]}"; do
     sed -e "s/@VERSION@/$version/g" -e "s/@ARCH_TEXT@/$arch_text/g" -e "s/@ARCH_NOTE@/$arch_note/g" \
         -e 's/$/\r/' assets/release/readme-zh.txt
   } >"$folder/使用说明.txt"
-  (cd "$folder" && LC_ALL=C sha256sum nickname-generator.exe nickgen.exe 使用说明.txt >SHA256SUMS)
+  # The project's notice and the Unicode data licence its character tables come under, with CR LF.
+  sed -e 's/$/\r/' NOTICE >"$folder/NOTICE.txt"
+  sed -e 's/$/\r/' LICENSES/Unicode.txt >"$folder/LICENSE-Unicode.txt"
+  (cd "$folder" && LC_ALL=C sha256sum nickname-generator.exe nickgen.exe 使用说明.txt NOTICE.txt LICENSE-Unicode.txt \
+    >SHA256SUMS)
 
   /usr/bin/python3 - "$stage" "$name" "$out/$name.zip.new" <<'PY'
 import os, sys, time, zipfile
 stage, name, target = sys.argv[1:]
 stamp = time.gmtime(int(os.environ['SOURCE_DATE_EPOCH']))[:6]
 stamp = max(stamp, (1980, 1, 1, 0, 0, 0))  # the earliest time a zip can hold
-files = ['nickname-generator.exe', 'nickgen.exe', '使用说明.txt', 'SHA256SUMS']
+files = ['nickname-generator.exe', 'nickgen.exe', '使用说明.txt', 'NOTICE.txt', 'LICENSE-Unicode.txt', 'SHA256SUMS']
 with zipfile.ZipFile(target, 'w') as archive:
     folder = zipfile.ZipInfo(name + '/', stamp)
     # Made on Unix with plain modes and the DOS attribute byte: unzip then honours the UTF-8

@@ -42,7 +42,8 @@ path, name = sys.argv[1:]
 entries = zipfile.ZipFile(path).infolist()
 names = [e.filename for e in entries]
 expected = [name + '/'] + [f'{name}/{f}' for f in
-                           ['nickname-generator.exe', 'nickgen.exe', '使用说明.txt', 'SHA256SUMS']]
+                           ['nickname-generator.exe', 'nickgen.exe', '使用说明.txt', 'NOTICE.txt',
+                            'LICENSE-Unicode.txt', 'SHA256SUMS']]
 assert names == expected, names
 for entry in entries:
     assert bool(entry.flag_bits & 0x800) == (not entry.filename.isascii()), entry
@@ -52,7 +53,7 @@ PY
   folder="$unpack/$name"
   LC_ALL=C.UTF-8 unzip -q "$work/dist/$name.zip" -d "$unpack"
   (cd "$folder" && sha256sum --quiet -c SHA256SUMS) || fail "the zip's SHA256SUMS does not hold"
-  [ "$(cut -d' ' -f3 "$folder/SHA256SUMS" | sort | tr '\n' ' ')" = "nickgen.exe nickname-generator.exe 使用说明.txt " ] ||
+  [ "$(cut -d' ' -f3 "$folder/SHA256SUMS" | sort | tr '\n' ' ')" = "LICENSE-Unicode.txt NOTICE.txt nickgen.exe nickname-generator.exe 使用说明.txt " ] ||
     fail "the zip's SHA256SUMS lists $(cat "$folder/SHA256SUMS")"
 
   # Notepad shows the readme: UTF-8 with a byte order mark, CR LF lines, the version in its title.
