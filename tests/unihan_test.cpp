@@ -99,22 +99,14 @@ TEST(UnihanReadings, MandarinReadingIsTheFirstKMandarinInUtf8) {
     const char* character;
     const char8_t* reading;
   };
-  for (auto [character, reading] : {Case{"单", u8"dān"},
-                                    {"一", u8"yī"},
-                                    {"欧", u8"ōu"},
-                                    {"绿", u8"lǜ"},
-                                    {"曾", u8"céng"},
-                                    {"仇", u8"chóu"},
-                                    {"隗", u8"kuí"},
-                                    {"子", u8"zi"},
-                                    {"啰", u8"luō"},
-                                    {"瞭", u8"liào"},
-                                    {"毌", u8"guàn"},
-                                    {"齄", u8"zhā"}}) {
+  const Case cases[] = {
+      {"单", u8"dān"}, {"一", u8"yī"}, {"欧", u8"ōu"},  {"绿", u8"lǜ"},   {"曾", u8"céng"}, {"仇", u8"chóu"},
+      {"隗", u8"kuí"}, {"子", u8"zi"}, {"啰", u8"luō"}, {"瞭", u8"liào"}, {"毌", u8"guàn"}, {"齄", u8"zhā"},
+  };
+  for (auto [character, reading] : cases)
     EXPECT_EQ(MandarinReading(Code(character)), Utf8(reading)) << character;
-  }
-  // Codes of no character with a reading: the first and last GBK codes, punctuation, a trail
-  // byte that GBK never uses, and codes below and above every table entry.
+  // Codes without a reading: below and above every character, just before GBK's first code,
+  // full-width punctuation and a Latin letter, a trail byte GBK never uses, GBK's private use.
   for (std::uint16_t code : {0x0000, 0x8140 - 1, 0xA1A1, 0xA3C1, 0xB07F, 0xFEFE, 0xFFFF}) {
     EXPECT_EQ(MandarinReading(code), "") << std::hex << code;
   }
