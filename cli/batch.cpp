@@ -49,6 +49,20 @@ class Buffer {
     }
     return data_;
   }
+  // Room for count elements, keeping the first kept; grows by doubling.
+  T* Grow(std::size_t kept, std::uint64_t count) {
+    if (count > SIZE_MAX / sizeof(T) - 1) throw std::bad_alloc();
+    std::size_t bytes = static_cast<std::size_t>(count + 1) * sizeof(T);
+    if (capacity_ >= bytes) return data_;
+    std::size_t grown = std::max(bytes, 2 * capacity_);
+    auto* data = static_cast<T*>(sys::AllocateLarge(grown));
+    if (!data) throw std::bad_alloc();
+    if (kept) std::memcpy(data, data_, kept * sizeof(T));
+    sys::FreeLarge(data_, capacity_);
+    data_ = data;
+    capacity_ = grown;
+    return data_;
+  }
   T* data() const { return data_; }
 
  private:
@@ -73,7 +87,6 @@ struct Chunk {
   Buffer<std::uint32_t> heads;   // with a reading: the bytes of each nickname's head
   std::vector<Redrawn> redrawn;  // --unique's replacements, in order
   Buffer<char> bytes;            // what goes out, in most formats
-  std::string text;              // what goes out, in the formats made row by row
   std::string_view out;          // what goes out
   // Export format: nicknames before the first one that is not empty, and whether there is one.
   std::uint64_t leadingEmpty = 0;
@@ -87,6 +100,11 @@ class Maker {
       : settings_(settings), drawer_(*settings.drawer), chunkSize_(chunkSize), stop_(stop) {
     // Short nicknames are copied a fixed number of bytes at a time, and when made of two-byte
     // codes only, converted to UTF-8 a fixed number of codes at a time.
+    // Only a prefix or suffix can hold what CSV must quote or JSON escape.
+    for (std::string_view text : {drawer_.Prefix(), drawer_.Suffix()}) {
+      for (char c : text)
+        special_ = special_ || c == ',' || c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    }
     surnameHead_ = settings.head == nickname::HeadKind::SingleSurname ||
                    settings.head == nickname::HeadKind::CompoundSurname ||
                    settings.head == nickname::HeadKind::CommonCompoundSurname;
@@ -202,63 +220,82 @@ class Maker {
   }
 
   void FormatRows(Chunk& chunk) const {
-    std::string& text = chunk.text;
-    text.clear();
-    if (chunk.number == 0 && settings_.format == Format::Csv)
-      text += settings_.pinyin ? "id,nickname,pinyin\r\n" : "id,nickname\r\n";
-    std::string nicknameText, reading;
-    char id[24];
+    const bool csv = settings_.format == Format::Csv, json = settings_.format == Format::Jsonl;
+    const PinyinReader* pinyin = settings_.pinyin;
+    const Utf8Encoder* encoder = Encoder();
+    std::size_t size = 0;
+    char* base = chunk.bytes.Grow(0, 64);
+    auto put = [&](std::string_view text) {
+      base = chunk.bytes.Grow(size, size + text.size());
+      std::memcpy(base + size, text.data(), text.size());
+      size += text.size();
+    };
+    if (chunk.number == 0 && csv) put(pinyin ? "id,nickname,pinyin\r\n" : "id,nickname\r\n");
+    std::string nicknameText, reading, row;  // for nicknames that need quotes or escapes
     EachNickname(chunk, [&](std::uint32_t i, std::string_view nickname, std::size_t head, bool) {
-      nicknameText.resize(Utf8Encoder::MaxSize(nickname.size()) + 4);
-      const Utf8Encoder* encoder = Encoder();
-      char* end = encoder ? encoder->Encode(nickname, nicknameText.data())
-                          : std::copy(nickname.begin(), nickname.end(), nicknameText.data());
+      std::size_t surname = surnameHead_ ? head : 0;
+      std::uint64_t id = chunk.first + i + 1;
+      if (!special_) {
+        // Nothing to quote or escape: straight into the buffer.
+        std::size_t most =
+            48 + Utf8Encoder::MaxSize(nickname.size()) + (pinyin ? pinyin->MaxSize(nickname.size()) : 0);
+        base = chunk.bytes.Grow(size, size + most);
+        char* out = base + size;
+        char* const start = out;
+        if (json) out = Put(out, "{\"id\":");
+        if (json || csv || settings_.format == Format::Tsv) out = std::to_chars(out, out + 21, id).ptr;
+        out = Put(out, json ? ",\"nickname\":\"" : csv ? "," : settings_.format == Format::Tsv ? "\t" : "");
+        out = encoder ? encoder->Encode(nickname, out) : Put(out, nickname);
+        if (pinyin) {
+          out = Put(out, json ? "\",\"pinyin\":\"" : csv ? "," : "\t");
+          out = pinyin->Write(nickname, surname, out);
+        }
+        out = Put(out, json ? "\"}\n" : csv ? "\r\n" : "\n");
+        size += static_cast<std::size_t>(out - start);
+        return;
+      }
+      nicknameText.resize(Utf8Encoder::MaxSize(nickname.size()));
+      char* end =
+          encoder ? encoder->Encode(nickname, nicknameText.data()) : Put(nicknameText.data(), nickname);
       nicknameText.resize(static_cast<std::size_t>(end - nicknameText.data()));
       reading.clear();
-      if (settings_.pinyin) settings_.pinyin->Read(nickname, surnameHead_ ? head : 0, reading);
-      std::string_view number(
-          id, static_cast<std::size_t>(std::to_chars(id, id + sizeof id, chunk.first + i + 1).ptr - id));
-      switch (settings_.format) {
-        case Format::Csv:
-          text += number;
-          text += ',';
-          CsvField(text, nicknameText);
-          if (settings_.pinyin) {
-            text += ',';
-            CsvField(text, reading);
-          }
-          text += "\r\n";
-          break;
-        case Format::Jsonl:
-          text += "{\"id\":";
-          text += number;
-          text += ",\"nickname\":";
-          JsonString(text, nicknameText);
-          if (settings_.pinyin) {
-            text += ",\"pinyin\":";
-            JsonString(text, reading);
-          }
-          text += "}\n";
-          break;
-        default:  // text or TSV, with the reading in a column of its own
-          if (settings_.format == Format::Tsv) {
-            text += number;
-            text += '\t';
-          }
-          text += nicknameText;
-          text += '\t';
-          text += reading;
-          text += '\n';
-          break;
+      if (pinyin) pinyin->Read(nickname, surname, reading);
+      row.clear();
+      char number[24];
+      std::string_view idText(number,
+                              static_cast<std::size_t>(std::to_chars(number, number + 24, id).ptr - number));
+      if (csv) {
+        row.append(idText).append(",");
+        CsvField(row, nicknameText);
+        if (pinyin) CsvField(row.append(","), reading);
+        row += "\r\n";
+      } else if (json) {
+        row.append("{\"id\":").append(idText).append(",\"nickname\":");
+        JsonString(row, nicknameText);
+        if (pinyin) JsonString(row.append(",\"pinyin\":"), reading);
+        row += "}\n";
+      } else {  // text or TSV: the prefix and suffix hold no tab or line break there
+        if (settings_.format == Format::Tsv) row.append(idText).append("\t");
+        row.append(nicknameText);
+        if (pinyin) row.append("\t").append(reading);
+        row += "\n";
       }
+      put(row);
     });
-    chunk.out = text;
+    chunk.out = std::string_view(base, size);
+  }
+
+  static char* Put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
   }
 
   // RFC 4180: quoted when it holds a comma, a quote or a line break, quotes doubled. No GBK trail
   // byte is one of those, so GBK text is looked through as it is.
   static void CsvField(std::string& text, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    bool plain = true;
+    for (char c : field) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
+    if (plain) {
       text += field;
       return;
     }
@@ -331,6 +368,7 @@ class Maker {
   const std::uint32_t chunkSize_;
   const std::atomic<bool>& stop_;
   bool surnameHead_ = false;  // the head is a table surname, read as one
+  bool special_ = false;      // a nickname may need quotes (CSV) or escapes (JSON)
   std::size_t copied_ = 0;    // kShort for a fixed-length copy, else 0
   std::size_t codes_ = 0;     // codes of a fixed-length conversion to UTF-8, else 0
 };

@@ -92,6 +92,8 @@ class NicknameDrawer {
 
   // The most bytes one nickname can take.
   std::uint64_t MaxBytes() const { return maxBytes_; }
+  std::string_view Prefix() const { return prefix_; }
+  std::string_view Suffix() const { return suffix_; }
   // Whether every nickname is made of two-byte codes only (no single byte in a prefix or suffix).
   bool CodesOnly() const { return codesOnly_; }
 

@@ -1,5 +1,8 @@
 #include "pinyin.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "codec.h"
 #include "surname_tables.h"
 #include "text.h"
@@ -56,14 +59,18 @@ PinyinReader::PinyinReader(PinyinStyle style, bool gbk, const std::vector<std::u
                    static_cast<std::uint32_t>(reading.size());
     readings_ += reading;
   }
+  readings_.append(kMost, '\0');
   for (std::string_view table : {nickname::CompoundSurnameText, nickname::CommonCompoundSurnameText}) {
-    for (auto& entry : nickname::SplitText(table, " ")) {
-      surnames_.emplace(entry, Styled(nickname::SurnameReading(entry)));
-    }
+    for (auto& entry : nickname::SplitText(table, " ")) entries_.push_back(std::move(entry));
   }
+  for (const std::string& entry : entries_) {
+    auto placed = surnames_.emplace(entry, Styled(nickname::SurnameReading(entry)));
+    longestSurname_ = std::max(longestSurname_, placed.first->second.size());
+  }
+  single_.resize(1 << 16);
   for (std::size_t i = 0; i + 1 < nickname::SingleSurnameText.size(); i += 2) {
-    std::string entry(nickname::SingleSurnameText.substr(i, 2));
-    surnames_.emplace(entry, Styled(nickname::SurnameReading(entry)));
+    std::string_view entry = nickname::SingleSurnameText.substr(i, 2);
+    single_[CodeAt(entry, 0)] = Styled(nickname::SurnameReading(entry));
   }
 }
 
@@ -86,18 +93,29 @@ std::string PinyinReader::Character(std::uint16_t code) const {
 }
 
 void PinyinReader::Read(std::string_view nickname, std::size_t surnameBytes, std::string& out) const {
+  std::size_t start = out.size();
+  out.resize(start + MaxSize(nickname.size()));
+  char* end = Write(nickname, surnameBytes, out.data() + start);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+char* PinyinReader::Write(std::string_view nickname, std::size_t surnameBytes, char* out) const {
   const bool spaced = style_ == PinyinStyle::Marks;
   bool first = true;
   bool inText = false;  // within a run of characters without a reading, kept together
   auto token = [&](std::string_view text, bool reading) {
-    if (spaced && !first && (reading || !inText)) out.push_back(' ');
-    out += text;
+    if (spaced && !first && (reading || !inText)) *out++ = ' ';
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
     first = false;
     inText = !reading;
   };
   std::size_t i = 0;
-  if (surnameBytes > 0) {
-    auto found = surnames_.find(std::string(nickname.substr(0, surnameBytes)));
+  if (surnameBytes == 2 && !single_[CodeAt(nickname, 0)].empty()) {
+    token(single_[CodeAt(nickname, 0)], true);
+    i = 2;
+  } else if (surnameBytes > 0) {
+    auto found = surnames_.find(nickname.substr(0, surnameBytes));
     if (found != surnames_.end()) {
       token(found->second, true);
       i = surnameBytes;
@@ -113,12 +131,20 @@ void PinyinReader::Read(std::string_view nickname, std::size_t surnameBytes, std
     std::uint16_t code = CodeAt(nickname, i);
     i += 2;
     std::uint32_t place = place_[code];
-    if (place != kNone) {
-      token(std::string_view(readings_).substr(place >> 9, place & 0xFF), (place >> 8 & 1) != 0);
-    } else {
+    if (place == kNone) {
       token(Character(code), !nickname::MandarinReading(code).empty());
+      continue;
     }
+    // A reading is at most kMost - 1 bytes, and readings_ ends in kMost spare bytes: a copy of a
+    // constant length is a few moves, where one of the reading's own would branch on it.
+    bool reading = (place >> 8 & 1) != 0;
+    if (spaced && !first && (reading || !inText)) *out++ = ' ';
+    std::memcpy(out, readings_.data() + (place >> 9), kMost);
+    out += place & 0xFF;
+    first = false;
+    inText = !reading;
   }
+  return out;
 }
 
 }  // namespace nickgen

@@ -23,9 +23,14 @@ class PinyinReader {
   // encoding (UTF-8 or GBK); any other code is looked up when met.
   PinyinReader(PinyinStyle style, bool gbk, const std::vector<std::uint16_t>& codes);
 
-  // Appends the reading of a GBK nickname whose first headBytes bytes are a table surname (0
+  // Appends the reading of a GBK nickname whose first surnameBytes bytes are a table surname (0
   // when its head is not one).
   void Read(std::string_view nickname, std::size_t surnameBytes, std::string& out) const;
+  // The same written at out, which has room for MaxSize(nickname.size()); returns its end.
+  char* Write(std::string_view nickname, std::size_t surnameBytes, char* out) const;
+  std::size_t MaxSize(std::size_t nicknameBytes) const {
+    return kMost * (nicknameBytes + 1) + longestSurname_;
+  }
 
  private:
   std::string Character(std::uint16_t code) const;  // a code's reading, or the character itself
@@ -38,8 +43,12 @@ class PinyinReader {
   // or kNone.
   std::vector<std::uint32_t> place_;
   std::string readings_;
-  std::unordered_map<std::string, std::string> surnames_;  // GBK table entry to its reading
+  std::vector<std::string> single_;   // by code: a single surname's reading
+  std::vector<std::string> entries_;  // the compound tables' entries, which surnames_ points into
+  std::unordered_map<std::string_view, std::string> surnames_;  // GBK compound entry to its reading
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+  static constexpr std::size_t kMost = 8;  // bytes a character's reading and its space take at most
+  std::size_t longestSurname_ = 0;
 };
 
 }  // namespace nickgen
