@@ -9,8 +9,8 @@
 #include <new>
 
 #include "codepage936.h"
+#include "file_replacement.h"
 #include "filter_list.h"
-#include "link_target.h"
 
 namespace results {
 
@@ -64,61 +64,9 @@ bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings) {
   return true;
 }
 
-namespace {
-
-// Every byte, in pieces a single write takes, then to the disk.
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  bool ok = true;
-  while (ok && !bytes.empty()) {
-    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    ok = WriteFile(file, bytes.data(), chunk, &written, nullptr) && written == chunk;
-    bytes.remove_prefix(chunk);
-  }
-  return FlushFileBuffers(file) && ok;
-}
-
-// Through a link to a file that does not exist yet: the bytes go straight into the new file
-// the link names (there is no old file to keep), which is deleted again if they do not all fit.
-bool WriteThroughLink(const std::wstring& link, std::string_view bytes) {
-  HANDLE file = CreateFileW(link.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = WriteAll(file, bytes);
-  if (!ok) {
-    FILE_DISPOSITION_INFO remove{TRUE};
-    SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove);
-  }
-  return CloseHandle(file) && ok;
-}
-
-}  // namespace
-
-bool WriteWholeFile(const std::wstring& given, std::string_view bytes) {
-  if (given.empty()) return false;
-  // A target reached through a link: the file it ends at is replaced, and the link stays.
-  platform::LinkTarget target = platform::ResolveLink(given);
-  if (target.kind == platform::LinkTarget::Kind::Dangling ||
-      target.kind == platform::LinkTarget::Kind::Failed) {
-    return WriteThroughLink(given, bytes);
-  }
-  const std::wstring& path = target.path;
-  // Windows refuses to replace a read-only file; say so here too, where the system would not
-  // (under Wine as root, say).
-  DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
-  // The bytes go to a new file beside the target, which takes the target's place only once
-  // every byte is written: a write that fails part-way (a full disk) leaves the old file.
-  std::wstring temporary = path + L".export-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                           std::to_wstring(GetTickCount64()) + L".tmp";
-  HANDLE file =
-      CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = WriteAll(file, bytes);
-  ok = CloseHandle(file) && ok;
-  ok = ok && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) DeleteFileW(temporary.c_str());
-  return ok;
+bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
+  FileReplacement file{std::filesystem::path(path)};
+  return file.Write(bytes) && file.Commit();
 }
 
 void ExportNicknames(HWND owner, FileDialogSettings& settings, const nickname::SharedExportText& text) {
