@@ -441,7 +441,9 @@ TEST_F(NickgenBatch, NewOptionsAreCheckedAndDocumented) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Write errors and targets that are not plain files. POSIX: FIFOs, device nodes, links.
+// Write errors, and a device: what nickgen says and how it ends. Which target gets the bytes how
+// (files, links, devices, FIFOs) is the file replacement's, tested once for nickgen and the window
+// in file_replacement_test.cpp.
 
 #ifndef _WIN32
 
@@ -519,15 +521,6 @@ TEST_F(NickgenBatch, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(Entries(), 1u) << "no temporary file is left";
 }
 
-TEST_F(NickgenBatch, ReadOnlyTargetIsLeftAlone) {
-  std::ofstream(Path("ro.txt")) << "keep";
-  fs::permissions(Path("ro.txt"), fs::perms::owner_read);
-  Result r = RunTool({"-n", "100000", "-j", "2", "-o", Path("ro.txt")});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(ReadFile(Path("ro.txt")), "keep");
-  EXPECT_EQ(Entries(), 1u);
-  fs::permissions(Path("ro.txt"), fs::perms::owner_all);
-}
 
 // A scratch character device with the numbers of /dev/null or /dev/full; never the real ones.
 bool MakeDevice(const std::string& path, const char* like) {
@@ -553,57 +546,8 @@ TEST_F(NickgenBatch, OutputOntoADeviceWritesIntoIt) {
   EXPECT_EQ(Entries(), 2u) << "no temporary file beside a device";
 }
 
-TEST_F(NickgenBatch, OutputOntoAFifoGoesToItsReader) {
-  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
-  std::string received;
-  std::thread reader([&] {
-    std::FILE* in = std::fopen(Path("pipe").c_str(), "rb");
-    if (in) received = ReadAll(in);
-  });
-  std::vector<std::string> args = {"--seed", "8", "-n", "70000", "-H", "single", "-j", "2"};
-  Result r = RunTool(With(args, {"-o", Path("pipe")}));
-  reader.join();
-  EXPECT_EQ(r.code, 0) << r.err;
-  ASSERT_EQ(RunTool(With(args, {"-o", Path("plain.txt")})).code, 0);
-  EXPECT_TRUE(received == ReadFile(Path("plain.txt")));
-  EXPECT_TRUE(fs::is_fifo(Path("pipe")));
-  EXPECT_EQ(Entries(), 2u);
-}
 
-TEST_F(NickgenBatch, OutputThroughALinkReplacesTheFileItPointsTo) {
-  fs::create_directories(dir / "real");
-  std::ofstream(Path("real/list.txt")) << "the old list";
-  fs::create_symlink("real/list.txt", dir / "link.txt");
-  fs::create_symlink("link.txt", dir / "chain.txt");
-  Result r = RunTool({"--seed", "1", "-n", "5", "-o", Path("chain.txt")});
-  EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
-  EXPECT_TRUE(fs::is_symlink(dir / "chain.txt"));
-  EXPECT_EQ(fs::read_symlink(dir / "link.txt"), "real/list.txt");
-  std::string written = ReadFile(Path("real/list.txt"));
-  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 4);
-  EXPECT_EQ(Entries(), 3u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), {}), 1)
-      << "the temporary file went beside the target";
-}
 
-TEST_F(NickgenBatch, OutputThroughADanglingLinkMakesTheFileItNames) {
-  fs::create_symlink("made.txt", dir / "dangling.txt");
-  Result r = RunTool({"-n", "5", "-o", Path("dangling.txt")});
-  EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_TRUE(fs::is_symlink(dir / "dangling.txt"));
-  EXPECT_TRUE(fs::is_regular_file(dir / "made.txt"));
-  EXPECT_EQ(ReadFile(Path("dangling.txt")), ReadFile(Path("made.txt")));
-  EXPECT_EQ(Entries(), 2u);
-
-  fs::create_symlink("nowhere/lost.txt", dir / "lost.txt");
-  Result lost = RunTool({"-n", "5", "-o", Path("lost.txt")});
-  EXPECT_EQ(lost.code, 1);
-  EXPECT_EQ(lost.err, "nickgen: cannot write '" + Path("lost.txt") + "': " + std::strerror(ENOENT) + "\n");
-  EXPECT_TRUE(fs::is_symlink(dir / "lost.txt"));
-  EXPECT_FALSE(fs::exists(dir / "nowhere"));
-  EXPECT_EQ(Entries(), 3u);
-}
 
 // ---------------------------------------------------------------------------------------------
 // The progress display, on a pseudo-terminal.
