@@ -130,6 +130,20 @@ TEST(NickgenSpaceOfChars, UniqueCountsFollowThePoolAndTheExclusions) {
   // A head that another head plus body characters spells is counted once.
   EXPECT_EQ(nickgen::DistinctNicknames({"甲", "甲鞍"}, 0, 1, three), (1 + 3) + 3u);
   EXPECT_EQ(nickgen::DistinctNicknames({"", ""}, 1, 1, nickgen::PoolCodes(nickgen::CharPool::Gb2312)), 6763u);
+  // Against every nickname spelled out, for heads that overlap in several ways.
+  const std::vector<std::string> heads = {"", "甲", "甲鞍", "鞍", "甲鞍俺", "乙"};
+  std::set<std::string> all;
+  std::vector<std::string> bodies = {""};
+  for (int length = 0; length <= 3; ++length) {
+    std::vector<std::string> longer;
+    for (const auto& body : bodies) {
+      for (const auto& head : heads) all.insert(head + body);
+      for (std::uint16_t code : three)
+        longer.push_back(body + std::string{static_cast<char>(code >> 8), static_cast<char>(code)});
+    }
+    bodies = longer;
+  }
+  EXPECT_EQ(nickgen::DistinctNicknames(heads, 0, 3, three), all.size());
 
   Result r = RunTool({"-H", "common", "-l", "0", "--exclude", U8(u8"欧"), "--unique", "-n", "84"});
   EXPECT_EQ(r.code, 2);
