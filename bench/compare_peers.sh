@@ -45,13 +45,14 @@ seconds() {
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }'
 }
 
-makers=("nickgen" "nickgen --unique" "nickgen -j 1" "cat floor" "better-mock" "faker")
+makers=("nickgen" "nickgen --unique" "nickgen -j 1" "cat floor" "better-mock" "faker" "nickgen rows")
 run() {
   case "$1" in
     "nickgen") seconds "$nickgen" -n "$count" -H single -l 2-3 ;;
     "nickgen --unique") seconds "$nickgen" -n "$count" -H single -l 2-3 --unique ;;
     "nickgen -j 1") seconds "$nickgen" -n "$count" -H single -l 2-3 -j 1 ;;
     "cat floor") seconds cat "$peers/floor.txt" ;;
+    "nickgen rows") seconds "$nickgen" -n "$count" -H single -l 2-3 --chars common --pinyin --format csv ;;
     "better-mock") seconds node "$peers/better-mock.js" "$count" ;;
     "faker") seconds node "$peers/faker.js" "$count" ;;
   esac
@@ -62,7 +63,7 @@ results=$(mktemp)
 for ((pair = 1; pair <= pairs; pair++)); do
   # Turns alternate: every other round runs the makers in the reverse order.
   order=("${makers[@]}")
-  if ((pair % 2 == 0)); then order=("${makers[@]:4:2}" "${makers[@]:3:1}" "${makers[@]:0:3}"); fi
+  if ((pair % 2 == 0)); then order=("${makers[@]:6:1}" "${makers[@]:4:2}" "${makers[@]:3:1}" "${makers[@]:0:3}"); fi
   for maker in "${order[@]}"; do echo "$pair|$maker|$(run "$maker")" >> "$results"; done
 done
 
@@ -73,10 +74,10 @@ awk -F'|' -v n="$count" -v pairs="$pairs" '
   }
   { t[$2, $1] = $3 }
   END {
-    split("nickgen|nickgen --unique|nickgen -j 1|cat floor|better-mock|faker", names, "|")
+    split("nickgen|nickgen --unique|nickgen -j 1|cat floor|better-mock|faker|nickgen rows", names, "|")
     printf "%d names (-H single -l 2-3) to a pipe, %d alternating rounds, seconds per round\n", n, pairs
     printf "%-18s", "round"; for (p = 1; p <= pairs; p++) printf " %7d", p; printf " %8s %12s\n", "median", "names/s"
-    for (m = 1; m <= 6; m++) {
+    for (m = 1; m <= 7; m++) {
       printf "%-18s", names[m]
       for (p = 1; p <= pairs; p++) { v[p] = t[names[m], p]; printf " %7.3f", v[p] }
       med = median(v, pairs); printf " %8.3f %12.0f\n", med, n / med
@@ -93,6 +94,8 @@ awk -F'|' -v n="$count" -v pairs="$pairs" '
       for (p = 1; p <= pairs; p++) printf "%s%.2f", (p > 1 ? " " : ""), t[names[m], p] / t["cat floor", p]
       printf ")\n"
     }
+    for (p = 1; p <= pairs; p++) r[p] = t["nickgen rows", p] / t["nickgen", p]
+    printf "nickgen rows (--chars common --pinyin --format csv) / nickgen: %.2fx (goal at most 2)\n", median(r, pairs)
     print "goals: nickgen at least 25x better-mock and at most 2.5x the floor; -j 1 and --unique at least 12x better-mock"
   }' "$results"
 rm -f "$results"
