@@ -117,7 +117,8 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)->disable_flag_override();
   app.footer(
       "Exit status: 0 on success, 1 when the output cannot be written, 2 on bad arguments\n"
-      "(and when --unique asks for more nicknames than the options can give).");
+      "(and when --unique asks for more nicknames than the options can give), 128 + the\n"
+      "signal's number when interrupted (130 for Ctrl+C).");
 
   app.add_option("-n,--count", options.count, "how many nicknames to make (default 10)")
       ->option_text("N")
