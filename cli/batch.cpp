@@ -28,7 +28,7 @@ namespace nickgen {
 
 namespace {
 
-// An array of T, grown only when a chunk needs more room (its old contents dropped).
+// An array of T that grows by doubling, kept across chunks.
 template <typename T>
 class Buffer {
  public:
@@ -37,19 +37,7 @@ class Buffer {
   Buffer& operator=(const Buffer&) = delete;
   ~Buffer() { sys::FreeLarge(data_, capacity_); }
 
-  T* Prepare(std::uint64_t count) {
-    if (count > SIZE_MAX / sizeof(T) - 1) throw std::bad_alloc();
-    std::size_t bytes = static_cast<std::size_t>(count + 1) * sizeof(T);
-    if (capacity_ < bytes) {
-      sys::FreeLarge(data_, capacity_);
-      capacity_ = 0;
-      data_ = static_cast<T*>(sys::AllocateLarge(bytes));
-      if (!data_) throw std::bad_alloc();
-      capacity_ = bytes;
-    }
-    return data_;
-  }
-  // Room for count elements, keeping the first kept; grows by doubling.
+  // Room for count elements (and one more), keeping the first kept of what it held.
   T* Grow(std::size_t kept, std::uint64_t count) {
     if (count > SIZE_MAX / sizeof(T) - 1) throw std::bad_alloc();
     std::size_t bytes = static_cast<std::size_t>(count + 1) * sizeof(T);
@@ -63,6 +51,8 @@ class Buffer {
     capacity_ = grown;
     return data_;
   }
+  // Room for count elements; what it held is dropped.
+  T* Prepare(std::uint64_t count) { return Grow(0, count); }
   T* data() const { return data_; }
 
  private:
@@ -98,8 +88,6 @@ class Maker {
  public:
   Maker(const BatchSettings& settings, std::uint32_t chunkSize, const std::atomic<bool>& stop)
       : settings_(settings), drawer_(*settings.drawer), chunkSize_(chunkSize), stop_(stop) {
-    // Short nicknames are copied a fixed number of bytes at a time, and when made of two-byte
-    // codes only, converted to UTF-8 a fixed number of codes at a time.
     // Only a prefix or suffix can hold what CSV must quote or JSON escape.
     for (std::string_view text : {drawer_.Prefix(), drawer_.Suffix()}) {
       for (char c : text)
@@ -108,6 +96,8 @@ class Maker {
     surnameHead_ = settings.head == nickname::HeadKind::SingleSurname ||
                    settings.head == nickname::HeadKind::CompoundSurname ||
                    settings.head == nickname::HeadKind::CommonCompoundSurname;
+    // Short nicknames are copied a fixed number of bytes at a time, and when made of two-byte
+    // codes only, converted to UTF-8 a fixed number of codes at a time.
     if (drawer_.MaxBytes() <= kShort) {
       copied_ = kShort;
       if (drawer_.CodesOnly()) codes_ = static_cast<std::size_t>(drawer_.MaxBytes() / 2);
