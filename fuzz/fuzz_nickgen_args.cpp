@@ -44,7 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (o.count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) std::abort();
   if (o.lengthBound1 < 0 || o.lengthBound2 < 0) std::abort();
   if ((o.head == nickname::HeadKind::Prefix) != o.prefix.has_value()) std::abort();
-  if (o.output && (o.numbered || o.output->empty())) std::abort();
+  if (o.output && o.output->empty()) std::abort();
+  // --numbered is --format tsv; the export format holds nicknames only; JSON lines are UTF-8.
+  if (o.numbered && o.format != nickgen::OutputFormat::Tsv) std::abort();
+  if (o.output && !o.format && o.pinyin != nickgen::PinyinStyle::None) std::abort();
+  if (o.format == nickgen::OutputFormat::Jsonl && o.encoding == nickgen::Encoding::Gbk) std::abort();
+  if (o.pinyin != nickgen::PinyinStyle::None && !Named(args, {"--pinyin"})) std::abort();
   if (o.jobs && (*o.jobs < 1 || *o.jobs > nickgen::kMaxJobs)) std::abort();
   if ((o.unique && !Named(args, {"--unique"})) || (o.quiet && !Named(args, {"--quiet"})) ||
       (o.numbered && !Named(args, {"--numbered"})) || (o.showSeed && !Named(args, {"--show-seed"}))) {
