@@ -222,7 +222,7 @@ class Maker {
     };
     if (chunk.number == 0 && csv) put(pinyin ? "id,nickname,pinyin\r\n" : "id,nickname\r\n");
     std::string nicknameText, reading, row;  // for nicknames that need quotes or escapes
-    EachNickname(chunk, [&](std::uint32_t i, std::string_view nickname, std::size_t head, bool) {
+    EachNickname(chunk, [&](std::uint32_t i, std::string_view nickname, std::size_t head, bool inChunk) {
       std::size_t surname = surnameHead_ ? head : 0;
       std::uint64_t id = chunk.first + i + 1;
       if (!special_) {
@@ -235,7 +235,12 @@ class Maker {
         if (json) out = Put(out, "{\"id\":");
         if (json || csv || settings_.format == Format::Tsv) out = std::to_chars(out, out + 21, id).ptr;
         out = Put(out, json ? ",\"nickname\":\"" : csv ? "," : settings_.format == Format::Tsv ? "\t" : "");
-        out = encoder ? encoder->Encode(nickname, out) : Put(out, nickname);
+        if (!encoder) {
+          out = Put(out, nickname);
+        } else {
+          out = inChunk && codes_ ? encoder->EncodeCodes(nickname, codes_, out)
+                                  : encoder->Encode(nickname, out);
+        }
         if (pinyin) {
           out = Put(out, json ? "\",\"pinyin\":\"" : csv ? "," : "\t");
           out = pinyin->Write(nickname, surname, out);

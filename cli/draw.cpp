@@ -28,6 +28,7 @@ NicknameDrawer::NicknameDrawer(nickname::HeadKind head, const nickname::Generati
     pool_ = characters->body;
     std::uint64_t round = pool_.empty() ? 1 : pool_.size();
     poolLimit_ = static_cast<std::uint32_t>((std::uint64_t{1} << 30) - (std::uint64_t{1} << 30) % round);
+    poolInverse_ = ~std::uint64_t{0} / round + 1;
   }
   if (characters && !characters->excluded.empty()) {
     // The table's entries by position: the single surnames character by character.

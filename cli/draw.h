@@ -166,8 +166,17 @@ class NicknameDrawer {
   std::uint16_t PoolCode(NicknameStream& stream) const {
     for (;;) {
       std::uint32_t x = stream.Next() << 15 | stream.Next();
-      if (x < poolLimit_) return pool_[x % pool_.size()];
+      if (x < poolLimit_) return pool_[PoolIndex(x)];
     }
+  }
+  // x mod the pool's size; by Lemire's multiplication where the compiler has 128-bit products.
+  std::size_t PoolIndex(std::uint32_t x) const {
+#if defined(__SIZEOF_INT128__)
+    std::uint64_t low = poolInverse_ * x;
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(low) * pool_.size()) >> 64);
+#else
+    return x % pool_.size();
+#endif
   }
 
   nickname::HeadKind head_;
@@ -179,6 +188,7 @@ class NicknameDrawer {
   DrawModulus lengths_;
   std::vector<std::uint16_t> pool_;  // empty: the window's block, drawn byte by byte
   std::uint32_t poolLimit_ = 0;      // 2^30 less 2^30 mod the pool's size
+  std::uint64_t poolInverse_ = 0;    // 2^64 / the pool's size, rounded up
   std::uint64_t maxBytes_ = 0;
   bool codesOnly_ = true;
 };

@@ -140,13 +140,23 @@ TEST_F(NickgenBatch, SeededOutputIsTheSameInEveryRelease) {
     std::string sha256;
   };
   const std::vector<Case> cases = {
-      {{"--seed", "42", "-n", "100000", "-H", "single", "-l", "2-3"}, "a26c76c247dd465efccb159c6a1fec5de6f2c27ad3f3e0320a0bdeaa65ba0888"},
-      {{"--seed", "7", "-n", "70000", "-H", "compound", "-l", "0-4", "-e", "gbk", "--numbered"}, "a7ac7f61037c6b64665dce0947f3257be7aa887f82541e6bc8662e023f7274f3"},
+      {{"--seed", "42", "-n", "100000", "-H", "single", "-l", "2-3"},
+       "a26c76c247dd465efccb159c6a1fec5de6f2c27ad3f3e0320a0bdeaa65ba0888"},
+      {{"--seed", "7", "-n", "70000", "-H", "compound", "-l", "0-4", "-e", "gbk", "--numbered"},
+       "a7ac7f61037c6b64665dce0947f3257be7aa887f82541e6bc8662e023f7274f3"},
       {{"--seed", "18446744073709551615", "-n", "50000", "-H", "common", "-l", "1", "-s", U8(u8"君")},
        "2985e9ac72ee3aa723783690b64005c176d5d9691ff9b047ec14c504c3561898"},
-      {{"--seed", "0", "-n", "40000", "-p", U8(u8"小"), "-l", "3-1", "-s", U8(u8"子")}, "37e128272b280bcd83491b2ae87982325e1f68d51dd267f6b0f054885568a853"},
-      {{"--seed", "2026", "-n", "100000", "-l", "1-2", "--unique", "-e", "gbk"}, "86b95e3688d32199abf33983d6d197bce426269ebf745cfdcbf392f72c1e9667"},
-      {{"--seed", "99", "-n", "1000", "-l", "40-60"}, "237e755c66bec4668c04061fb6c92b61352713a38f7980dc1cd60da288df99a3"},
+      {{"--seed", "0", "-n", "40000", "-p", U8(u8"小"), "-l", "3-1", "-s", U8(u8"子")},
+       "37e128272b280bcd83491b2ae87982325e1f68d51dd267f6b0f054885568a853"},
+      {{"--seed", "2026", "-n", "100000", "-l", "1-2", "--unique", "-e", "gbk"},
+       "86b95e3688d32199abf33983d6d197bce426269ebf745cfdcbf392f72c1e9667"},
+      {{"--seed", "99", "-n", "1000", "-l", "40-60"},
+       "237e755c66bec4668c04061fb6c92b61352713a38f7980dc1cd60da288df99a3"},
+      {{"--seed", "11", "-n", "50000", "--chars", "common", "-H", "compound", "--pinyin", "--format", "csv"},
+       "73d34a89da1e0cf8e8803d30d1f0fb19d3d38491a089e29ef8122abeba30dc6a"},
+      {{"--seed", "12", "-n", "50000", "--chars", "gb2312", "--exclude", U8(u8"死丑"), "-H", "single",
+        "--pinyin=ascii", "--format", "jsonl"},
+       "16bf18d21e89c724559e0d64d89ecf440b5bc795c35d8b9c4e36ba6b41d12c10"},
   };
   for (const auto& c : cases) {
     for (const char* jobs : {"1", "3"}) {
@@ -158,7 +168,8 @@ TEST_F(NickgenBatch, SeededOutputIsTheSameInEveryRelease) {
   // The export format holds the same nicknames: GBK, CR LF between them.
   ASSERT_EQ(RunTool({"--seed", "42", "-n", "100000", "-H", "single", "-l", "2-3", "-o", Path("x.txt")}).code,
             0);
-  EXPECT_EQ(sha256::Hex(ReadFile(Path("x.txt"))), "979e9512d7484e478da96759c8626f9288f94493fb1bf235f2d832ded6e4624e");
+  EXPECT_EQ(sha256::Hex(ReadFile(Path("x.txt"))),
+            "979e9512d7484e478da96759c8626f9288f94493fb1bf235f2d832ded6e4624e");
 }
 
 TEST_F(NickgenBatch, ShowSeedTellsTheSeedThatMakesTheBatchAgain) {
@@ -521,7 +532,6 @@ TEST_F(NickgenBatch, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(Entries(), 1u) << "no temporary file is left";
 }
 
-
 // A scratch character device with the numbers of /dev/null or /dev/full; never the real ones.
 bool MakeDevice(const std::string& path, const char* like) {
   struct stat real {};
@@ -545,9 +555,6 @@ TEST_F(NickgenBatch, OutputOntoADeviceWritesIntoIt) {
   }
   EXPECT_EQ(Entries(), 2u) << "no temporary file beside a device";
 }
-
-
-
 
 // ---------------------------------------------------------------------------------------------
 // The progress display, on a pseudo-terminal.
