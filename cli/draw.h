@@ -118,16 +118,16 @@ class NicknameDrawer {
     if (headEnd) *headEnd = out;
     // As nickname::BetweenFromDraw(r, lo, hi): lo + r mod (hi - lo + 1), the divisor capped.
     std::int32_t length = lo_ == hi_ ? lo_ : lo_ + static_cast<std::int32_t>(lengths_(stream.Next()));
+    // A short body is drawn to its longest length every time: character i takes the same values
+    // whatever the length, and a loop that always runs as far is never mispredicted.
+    std::int32_t drawn = hi_ <= kAlwaysLongest ? hi_ : length;
     if (pool_.empty()) {
-      // A short body is drawn to its longest length every time: character i takes the same values
-      // whatever the length, and a loop that always runs as far is never mispredicted.
-      std::int32_t drawn = hi_ <= kAlwaysLongest ? hi_ : length;
       for (std::int32_t i = 0; i < drawn; ++i) {
         out[2 * i] = nickname::HanziByteFromDraw(stream.Next());
         out[2 * i + 1] = nickname::HanziByteFromDraw(stream.Next());
       }
     } else {
-      for (std::int32_t i = 0; i < length; ++i) {
+      for (std::int32_t i = 0; i < drawn; ++i) {
         std::uint16_t code = PoolCode(stream);
         out[2 * i] = static_cast<char>(code >> 8);
         out[2 * i + 1] = static_cast<char>(code & 0xFF);
