@@ -121,11 +121,19 @@ std::optional<Characters> Choose(const Options& options, const GenerationOptions
     han.insert(han.end(), found->begin(), found->end());
   }
   if (options.excludeFile) {
-    std::ifstream in(
-        std::filesystem::path(std::u8string(options.excludeFile->begin(), options.excludeFile->end())),
-        std::ios::binary);
-    std::string contents{std::istreambuf_iterator<char>(in), {}};
-    if (!in.good() && !in.eof()) {
+    std::filesystem::path path(std::u8string(options.excludeFile->begin(), options.excludeFile->end()));
+    std::error_code ec;
+    std::string contents;
+    bool read = false;
+    if (!std::filesystem::is_directory(path, ec)) {  // a folder opens, then fails to read
+      try {
+        std::ifstream in(path, std::ios::binary);
+        contents.assign(std::istreambuf_iterator<char>(in), {});
+        read = in.good() || in.eof();
+      } catch (const std::ios_base::failure&) {
+      }
+    }
+    if (!read) {
       problem = "cannot read --exclude-file '" + *options.excludeFile + "'";
       return std::nullopt;
     }

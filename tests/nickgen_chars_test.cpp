@@ -112,6 +112,7 @@ TEST_F(NickgenChars, ExclusionsThatCannotBeMetAreUsageErrors) {
       {{"-H", "common", "--exclude-file", Path("common.txt")},
        "every surname of that --head holds a character --exclude leaves out"},
       {{"--exclude-file", Path("missing.txt")}, "cannot read --exclude-file '" + Path("missing.txt") + "'"},
+      {{"--exclude-file", dir.string()}, "cannot read --exclude-file '" + dir.string() + "'"},
   };
   for (const auto& c : cases) {
     Result r = RunTool(c.args);
