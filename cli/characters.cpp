@@ -55,14 +55,18 @@ std::string Utf8Of(char32_t c) {
   return utf8;
 }
 
-namespace {
-
-std::uint16_t CodeAt(std::string_view gbk, std::size_t i) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[i]) << 8 |
-                                    static_cast<unsigned char>(gbk[i + 1]));
+std::vector<std::uint16_t> CodesOf(std::string_view gbk) {
+  std::vector<std::uint16_t> codes;
+  for (std::size_t i = 0; i < gbk.size();) {
+    if (static_cast<unsigned char>(gbk[i]) < 0x80 || i + 1 == gbk.size()) {
+      ++i;
+      continue;
+    }
+    codes.push_back(CodeAt(gbk, i));
+    i += 2;
+  }
+  return codes;
 }
-
-}  // namespace
 
 std::vector<std::uint16_t> PoolCodes(CharPool pool) {
   switch (pool) {
@@ -107,14 +111,8 @@ std::optional<std::vector<char32_t>> ExcludedInFile(std::string_view contents) {
 }
 
 std::optional<std::uint16_t> Characters::FirstExcluded(std::string_view gbk) const {
-  for (std::size_t i = 0; i < gbk.size();) {
-    if (static_cast<unsigned char>(gbk[i]) < 0x80 || i + 1 == gbk.size()) {
-      ++i;
-      continue;
-    }
-    std::uint16_t code = CodeAt(gbk, i);
+  for (std::uint16_t code : CodesOf(gbk)) {
     if (excluded.count(code)) return code;
-    i += 2;
   }
   return std::nullopt;
 }

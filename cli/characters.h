@@ -16,6 +16,15 @@ namespace nickgen {
 
 enum class CharPool { Default, Common, Gb2312 };
 
+// The two-byte code that starts at byte i of a GBK text: lead << 8 | trail.
+inline std::uint16_t CodeAt(std::string_view gbk, std::size_t i) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[i]) << 8 |
+                                    static_cast<unsigned char>(gbk[i + 1]));
+}
+
+// The two-byte codes of a GBK text, in order; its single bytes left out.
+std::vector<std::uint16_t> CodesOf(std::string_view gbk);
+
 // The pool's GBK codes (lead << 8 | trail), ascending.
 std::vector<std::uint16_t> PoolCodes(CharPool pool);
 

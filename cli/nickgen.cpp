@@ -148,9 +148,7 @@ std::optional<Characters> Choose(const Options& options, const GenerationOptions
   for (char32_t c : han) {
     // A character GBK cannot hold is in no nickname anyway.
     auto gbk = Utf8ToGbk(Utf8Of(c));
-    if (gbk && gbk->size() == 2)
-      excluded.insert(static_cast<std::uint16_t>(static_cast<unsigned char>((*gbk)[0]) << 8 |
-                                                 static_cast<unsigned char>((*gbk)[1])));
+    if (gbk && gbk->size() == 2) excluded.insert(CodeAt(*gbk, 0));
   }
   Characters characters = ChooseCharacters(options.chars, excluded);
   for (auto [name, text] :
@@ -252,15 +250,7 @@ int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     // Every code a nickname can hold: the body's, the prefix's and the suffix's.
     std::vector<std::uint16_t> codes = characters->body;
     for (const std::string* text : {&generation.PrefixText, &generation.SuffixText}) {
-      for (std::size_t i = 0; i + 1 < text->size();) {
-        auto lead = static_cast<unsigned char>((*text)[i]);
-        if (lead < 0x80) {
-          ++i;
-          continue;
-        }
-        codes.push_back(static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>((*text)[i + 1])));
-        i += 2;
-      }
+      for (std::uint16_t code : CodesOf(*text)) codes.push_back(code);
     }
     std::unique_ptr<Utf8Encoder> encoder;
     if (!gbk) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "characters.h"
 #include "codec.h"
 #include "surname_tables.h"
 #include "text.h"
@@ -21,11 +22,6 @@ constexpr std::pair<std::string_view, char>
                  {"ǚ", 'v'},      {"ǜ", 'v'},      {"ḿ", 'm'},      {"ń", 'n'},     {"ň", 'n'}, {"ǹ", 'n'},
                  {"\xCC\x84", 0}, {"\xCC\x8C", 0}, {"\xCC\x81", 0}, {"\xCC\x80", 0}};  // the last four:
                                                                                        // combining tone marks
-
-std::uint16_t CodeAt(std::string_view gbk, std::size_t i) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[i]) << 8 |
-                                    static_cast<unsigned char>(gbk[i + 1]));
-}
 
 }  // namespace
 
@@ -67,10 +63,13 @@ PinyinReader::PinyinReader(PinyinStyle style, bool gbk, const std::vector<std::u
     auto placed = surnames_.emplace(entry, Styled(nickname::SurnameReading(entry)));
     longestSurname_ = std::max(longestSurname_, placed.first->second.size());
   }
-  single_.resize(1 << 16);
+  singleIndex_.resize(1 << 16);
   for (std::size_t i = 0; i + 1 < nickname::SingleSurnameText.size(); i += 2) {
     std::string_view entry = nickname::SingleSurnameText.substr(i, 2);
-    single_[CodeAt(entry, 0)] = Styled(nickname::SurnameReading(entry));
+    std::uint16_t& place = singleIndex_[CodeAt(entry, 0)];
+    if (place) continue;  // the table holds 于, 柯 and 郁 twice
+    singles_.push_back(Styled(nickname::SurnameReading(entry)));
+    place = static_cast<std::uint16_t>(singles_.size());
   }
 }
 
@@ -111,8 +110,8 @@ char* PinyinReader::Write(std::string_view nickname, std::size_t surnameBytes, c
     inText = !reading;
   };
   std::size_t i = 0;
-  if (surnameBytes == 2 && !single_[CodeAt(nickname, 0)].empty()) {
-    token(single_[CodeAt(nickname, 0)], true);
+  if (surnameBytes == 2 && !Single(CodeAt(nickname, 0)).empty()) {
+    token(Single(CodeAt(nickname, 0)), true);
     i = 2;
   } else if (surnameBytes > 0) {
     auto found = surnames_.find(nickname.substr(0, surnameBytes));

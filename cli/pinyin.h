@@ -43,12 +43,17 @@ class PinyinReader {
   // or kNone.
   std::vector<std::uint32_t> place_;
   std::string readings_;
-  std::vector<std::string> single_;   // by code: a single surname's reading
-  std::vector<std::string> entries_;  // the compound tables' entries, which surnames_ points into
+  std::vector<std::uint16_t> singleIndex_;  // by code: 1 + the single surname's place in singles_, or 0
+  std::vector<std::string> singles_;        // the single surnames' readings
+  std::vector<std::string> entries_;        // the compound tables' entries, which surnames_ points into
   std::unordered_map<std::string_view, std::string> surnames_;  // GBK compound entry to its reading
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
   static constexpr std::size_t kMost = 8;  // bytes a character's reading and its space take at most
   std::size_t longestSurname_ = 0;
+  std::string_view Single(std::uint16_t code) const {
+    std::uint16_t place = singleIndex_[code];
+    return place ? std::string_view(singles_[place - 1]) : std::string_view();
+  }
 };
 
 }  // namespace nickgen

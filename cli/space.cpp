@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "characters.h"
 #include "surname_tables.h"
 #include "text.h"
 
@@ -34,9 +35,7 @@ std::uint64_t Bodies(std::uint64_t n, std::int64_t first, std::int64_t last) {
 bool AllBody(std::string_view text, const std::vector<std::uint16_t>& body) {
   if (text.size() % 2 != 0) return false;
   for (std::size_t i = 0; i < text.size(); i += 2) {
-    auto code = static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]) << 8 |
-                                           static_cast<unsigned char>(text[i + 1]));
-    if (!std::binary_search(body.begin(), body.end(), code)) return false;
+    if (!std::binary_search(body.begin(), body.end(), CodeAt(text, i))) return false;
   }
   return true;
 }
@@ -82,14 +81,8 @@ std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, std::int3
   std::int64_t lo = std::max<std::int32_t>(0, std::min(bound1, bound2));
   std::int64_t hi = std::max<std::int32_t>(0, std::max(bound1, bound2));
   hi = std::min<std::int64_t>(hi, lo + 32767);
-  std::vector<std::uint16_t> window;
-  if (body.empty()) {
-    for (unsigned lead = 0xB0; lead <= 0xDA; ++lead) {
-      for (unsigned trail = 0xB0; trail <= 0xDA; ++trail)
-        window.push_back(static_cast<std::uint16_t>(lead << 8 | trail));
-    }
-  }
-  return Distinct(std::set<std::string>(heads.begin(), heads.end()), lo, hi, body.empty() ? window : body);
+  return Distinct(std::set<std::string>(heads.begin(), heads.end()), lo, hi,
+                  body.empty() ? PoolCodes(CharPool::Default) : body);
 }
 
 std::uint64_t DistinctNicknames(nickname::HeadKind head, std::string_view prefix, std::int32_t bound1,
