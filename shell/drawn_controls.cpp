@@ -7,16 +7,22 @@
 #include <string>
 
 #include "codepage936.h"
+#include "display_scale.h"
 
 namespace shell {
 
-void PictureButton::Attach(HWND control, const ControlEntry& entry) {
+void PictureButton::Attach(HWND control, const ControlEntry& entry, int dpi) {
   hwnd_ = control;
-  std::string base(entry.picture);
-  normal_ = Picture(base + "_normal");
-  hover_ = Picture(base + "_hover");
-  pressed_ = Picture(base + "_pressed");
+  base_ = entry.picture;
+  SetDpi(dpi);
   SetWindowSubclass(control, Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void PictureButton::SetDpi(int dpi) {
+  normal_ = Picture(PictureName(base_ + "_normal", dpi));
+  hover_ = Picture(PictureName(base_ + "_hover", dpi));
+  pressed_ = Picture(PictureName(base_ + "_pressed", dpi));
+  InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 LRESULT CALLBACK PictureButton::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -97,14 +103,15 @@ LRESULT PictureButton::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       const Picture* picture = &normal_;
       if (state_ == State::Hover && hover_) picture = &hover_;
       if (state_ == State::Pressed && pressed_) picture = &pressed_;
-      if (*picture) {
-        picture->Draw(dc, area);
-      } else {
+      // The surface shows around a picture smaller than the button (at a scale between the
+      // drawn ones) and in place of a missing one.
+      if (!*picture || picture->width() < area.right || picture->height() < area.bottom) {
         FillRect(dc, &area,
                  reinterpret_cast<HBRUSH>(SendMessageW(GetParent(hwnd_), WM_CTLCOLORSTATIC,
                                                        reinterpret_cast<WPARAM>(dc),
                                                        reinterpret_cast<LPARAM>(hwnd_))));
       }
+      picture->Draw(dc, area);
       EndPaint(hwnd_, &paint);
       return 0;
     }
@@ -114,10 +121,9 @@ LRESULT PictureButton::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefSubclassProc(hwnd_, message, wParam, lParam);
 }
 
-void LinkLabel::Attach(HWND control, const ControlEntry& entry, HFONT font, COLORREF background) {
+void LinkLabel::Attach(HWND control, const ControlEntry& entry, COLORREF background) {
   hwnd_ = control;
   entry_ = &entry;
-  font_ = font;
   background_ = background;
   SetWindowSubclass(control, Proc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
@@ -177,7 +183,7 @@ void LinkLabel::Paint() {
   COLORREF colour = hover_ ? entry_->hoverColour : visited_ ? entry_->visitedColour : entry_->textColour;
   SetTextColor(dc, colour);
   SetBkMode(dc, TRANSPARENT);
-  HGDIOBJ old = SelectObject(dc, font_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
   std::wstring text = platform::Utf16FromGbk(entry_->text);
   UINT format =
       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (entry_->align == TextAlign::Centre ? DT_CENTER : DT_LEFT);

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "layout.h"
 #include "picture.h"
 
@@ -14,8 +16,11 @@ class PictureButton {
  public:
   enum class State { Normal, Hover, Pressed };
 
-  // Takes over drawing and mouse handling of control, a static of the layout.
-  void Attach(HWND control, const ControlEntry& entry);
+  // Takes over drawing and mouse handling of control, a static of the layout, with the
+  // pictures drawn for dpi.
+  void Attach(HWND control, const ControlEntry& entry, int dpi);
+  // Takes the pictures drawn for another DPI.
+  void SetDpi(int dpi);
   State state() const { return state_; }
 
  private:
@@ -28,14 +33,15 @@ class PictureButton {
   HWND hwnd_ = nullptr;
   State state_ = State::Normal;
   bool held_ = false;
+  std::string base_;  // the pictures' resource base name
   Picture normal_, hover_, pressed_;
 };
 
-// Text in the normal, hover or visited colour, a hand pointer, and the address opened with
-// the shell's "open" verb when the left button goes down on it.
+// Text in the normal, hover or visited colour and the control's font, a hand pointer, and the
+// address opened with the shell's "open" verb when the left button goes down on it.
 class LinkLabel {
  public:
-  void Attach(HWND control, const ControlEntry& entry, HFONT font, COLORREF background);
+  void Attach(HWND control, const ControlEntry& entry, COLORREF background);
   bool visited() const { return visited_; }
   bool hovered() const { return hover_; }
 
@@ -47,7 +53,6 @@ class LinkLabel {
 
   HWND hwnd_ = nullptr;
   const ControlEntry* entry_ = nullptr;
-  HFONT font_ = nullptr;
   COLORREF background_ = 0;
   bool hover_ = false;
   bool visited_ = false;

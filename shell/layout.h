@@ -30,12 +30,57 @@ constexpr std::uint32_t Rgb(std::uint32_t hex) {  // #RRGGBB as a COLORREF
   return ((hex >> 16) & 0xFF) | (hex & 0xFF00) | ((hex & 0xFF) << 16);
 }
 
+// The window's controls, one per row of the layout table and in its order: the identifier the
+// code uses for a control is its row's.
+enum class ControlId {
+  图片框2,
+  图片框3,
+  图片框4,
+  透明标签2,
+  个性化,
+  反馈,
+  菜单,
+  最小化,
+  关闭,
+  透明标签1,
+  超级链接框1,
+  超级列表框1,
+  通用对话框1,
+  透明标签3,
+  分组框1,
+  选择框_随机姓氏,
+  选择框_随机复姓,
+  选择框_常用复姓,
+  选择框_指定前缀,
+  编辑框_指定前缀,
+  分组框3,
+  标签1,
+  编辑框_字数1,
+  标签2,
+  编辑框_字数2,
+  标签3,
+  分组框4,
+  标签6,
+  编辑框_生成数,
+  标签4,
+  选择框_指定后缀,
+  编辑框_指定后缀,
+  按钮_清除,
+  按钮_导出,
+  按钮_生成,
+  超级链接框2,
+  图片框1,
+};
+// The parent of the rows that stand on the window itself.
+constexpr ControlId kTheWindow = static_cast<ControlId>(-1);
+constexpr int RowOf(ControlId id) { return static_cast<int>(id); }
+
 struct ControlEntry {
-  std::string_view name;  // GBK, as the program calls the control
+  ControlId id;
   ControlKind kind;
-  int parent;  // index of the parent row, -1 for the window itself
-  int left, top, width, height;
-  std::string_view text;  // GBK
+  ControlId parent;
+  int left, top, width, height;  // pixels at 96 DPI
+  std::string_view text;         // GBK
   FontKind font = FontKind::Default;
   std::uint32_t textColour = kNoColour;
   std::uint32_t background = kNoColour;
@@ -49,13 +94,28 @@ struct ControlEntry {
 
 struct WindowEntry {
   std::string_view title;  // GBK
-  int width, height;
+  int width, height;       // pixels at 96 DPI
 };
 
 extern const WindowEntry kMainWindow;
 std::span<const ControlEntry> MainWindowControls();
+const ControlEntry& EntryOf(ControlId id);
 
-// The index of the row with that name; -1 when there is none.
-int FindControl(std::string_view name);
+// A length of the layout at a display's DPI: the 96-DPI pixels scaled and rounded to the
+// nearest pixel, halves away from zero, as MulDiv does.
+constexpr int Scaled(int pixels, int dpi) {
+  long long product = static_cast<long long>(pixels) * dpi;
+  return static_cast<int>(product >= 0 ? (product + 48) / 96 : -((-product + 48) / 96));
+}
+
+struct Place {
+  int left, top, width, height;
+  bool operator==(const Place&) const = default;
+};
+// Where a control stands at dpi, relative to its parent's client area.
+constexpr Place PlaceAt(const ControlEntry& entry, int dpi) {
+  return {Scaled(entry.left, dpi), Scaled(entry.top, dpi), Scaled(entry.width, dpi),
+          Scaled(entry.height, dpi)};
+}
 
 }  // namespace shell

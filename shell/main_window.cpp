@@ -1,4 +1,4 @@
-// Compiled with -fexec-charset=GBK: control names compared below are GBK bytes.
+// Compiled with -fexec-charset=GBK: the texts below are GBK bytes.
 #include "main_window.h"
 
 #include <commctrl.h>
@@ -6,6 +6,7 @@
 #include <new>
 
 #include "codepage936.h"
+#include "display_scale.h"
 #include "messages.h"
 #include "picture.h"
 #include "run_window.h"
@@ -18,11 +19,16 @@ const wchar_t kClassName[] = L"NicknameGeneratorMainWindow";
 constexpr int kFirstControlId = 100;
 
 // The four head boxes, in the order the exclusion clears them.
-constexpr std::string_view kHeadBoxes[] = {"选择框_随机姓氏", "选择框_随机复姓", "选择框_常用复姓",
-                                           "选择框_指定前缀"};
+constexpr ControlId kHeadBoxes[] = {ControlId::选择框_随机姓氏, ControlId::选择框_随机复姓,
+                                    ControlId::选择框_常用复姓, ControlId::选择框_指定前缀};
 // The tooltips of the title strip's picture buttons, in the order they are attached.
-constexpr std::pair<std::string_view, std::string_view> kTooltips[] = {
-    {"关闭", "关闭"}, {"最小化", "最小化"}, {"个性化", "主题"}, {"菜单", "菜单"}, {"反馈", "反馈"}};
+constexpr std::pair<ControlId, std::string_view> kTooltips[] = {{ControlId::关闭, "关闭"},
+                                                                {ControlId::最小化, "最小化"},
+                                                                {ControlId::个性化, "主题"},
+                                                                {ControlId::菜单, "菜单"},
+                                                                {ControlId::反馈, "反馈"}};
+// The result list's columns and their widths at 96 DPI.
+constexpr std::pair<std::string_view, int> kListColumns[] = {{"ID", 50}, {"昵称", 100}};
 constexpr std::string_view kTrayTip = "朔禾 - 昵称生成器";
 
 constexpr nickname::Control kMirroredBoxes[] = {
@@ -78,6 +84,7 @@ MainWindow::~MainWindow() {
   if (tooltip_) DestroyWindow(tooltip_);
   if (yahei12_) DeleteObject(yahei12_);
   if (yahei14_) DeleteObject(yahei14_);
+  if (guiFont_) DeleteObject(guiFont_);
   for (auto& [colour, brush] : brushes_) DeleteObject(brush);
 }
 
@@ -92,36 +99,42 @@ bool MainWindow::Create(HINSTANCE instance, int show) {
   windowClass.lpszClassName = kClassName;
   RegisterClassExW(&windowClass);  // fails harmlessly when a second window registers it again
 
-  int left = (GetSystemMetrics(SM_CXSCREEN) - kMainWindow.width) / 2;
-  int top = (GetSystemMetrics(SM_CYSCREEN) - kMainWindow.height) / 2;
+  // Centred on the main display at its scale; the window takes its own display's scale
+  // while it is created (OnCreate), and keeps the centre if that differs.
+  int dpi = SystemDpi();
+  int width = Scaled(kMainWindow.width, dpi), height = Scaled(kMainWindow.height, dpi);
+  int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   std::wstring title = platform::Utf16FromGbk(kMainWindow.title);
   CreateWindowExW(WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
-                  left, top, kMainWindow.width, kMainWindow.height, nullptr, nullptr, instance, this);
+                  left, top, width, height, nullptr, nullptr, instance, this);
   if (!hwnd_) return false;
-  OnMainWindowCreated();
+  if (dpi_ != dpi) {
+    int scaledWidth = Scaled(kMainWindow.width, dpi_), scaledHeight = Scaled(kMainWindow.height, dpi_);
+    SetWindowPos(hwnd_, nullptr, left + (width - scaledWidth) / 2, top + (height - scaledHeight) / 2,
+                 scaledWidth, scaledHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  AttachTooltipsAndTrayIcon();
   loaded_ = true;
-  if (hwnd_) OnMainWindowMoved();  // then the size event, which has no handler
+  if (hwnd_) HideInTrayWhenMinimised();  // then the size event, which has no handler
   if (hwnd_) ShowWindow(hwnd_, show);
   return hwnd_ != nullptr;
 }
 
-const PictureButton* MainWindow::pictureButton(std::string_view name) const {
-  int index = FindControl(name);
-  return index >= 0 && static_cast<std::size_t>(index) < pictureButtons_.size() ? pictureButtons_[index].get()
-                                                                                : nullptr;
+const PictureButton* MainWindow::pictureButton(ControlId id) const {
+  std::size_t index = RowOf(id);
+  return index < pictureButtons_.size() ? pictureButtons_[index].get() : nullptr;
 }
 
-const LinkLabel* MainWindow::linkLabel(std::string_view name) const {
-  int index = FindControl(name);
-  return index >= 0 && static_cast<std::size_t>(index) < linkLabels_.size() ? linkLabels_[index].get()
-                                                                            : nullptr;
+const LinkLabel* MainWindow::linkLabel(ControlId id) const {
+  std::size_t index = RowOf(id);
+  return index < linkLabels_.size() ? linkLabels_[index].get() : nullptr;
 }
 
-HWND MainWindow::Control(int index) const {
-  return index >= 0 && static_cast<std::size_t>(index) < controls_.size() ? controls_[index] : nullptr;
+HWND MainWindow::Control(ControlId id) const {
+  std::size_t index = RowOf(id);
+  return index < controls_.size() ? controls_[index] : nullptr;
 }
-
-HWND MainWindow::Control(std::string_view name) const { return Control(FindControl(name)); }
 
 int MainWindow::IndexOf(HWND control) const {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -200,6 +213,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       OnCreate();
       return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
@@ -223,13 +239,19 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDestroy();
       return 0;
     case WM_MOVE:
-      if (loaded_) OnMainWindowMoved();
+      if (loaded_) HideInTrayWhenMinimised();
       return 0;
     case WM_LBUTTONDOWN:
       BeginWindowMove(hwnd_);
       return 0;
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) == Control(ControlId::超级列表框1)) {
+        listView_.OnContextMenu(hwnd_, lParam);
+        return 0;
+      }
+      return DefWindowProcW(hwnd_, message, wParam, lParam);
     case kTrayIconMessage:
-      OnTrayIconEvent(lParam);
+      RestoreOnTrayDoubleClick(lParam);
       return 0;
     case kDeferredDestroyMessage:
       DestroyWindow(hwnd_);
@@ -240,13 +262,41 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void MainWindow::OnCreate() {
-  yahei12_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
-                         platform::Utf16FromGbk("微软雅黑").c_str());
-  yahei14_ = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
-                         platform::Utf16FromGbk("微软雅黑").c_str());
+  dpi_ = WindowDpi(hwnd_);
+  MakeFonts();
   CreateControls();
+}
+
+// The window's fonts at its scale. The controls are given the new ones before the old ones go.
+void MainWindow::MakeFonts() {
+  std::wstring yahei = platform::Utf16FromGbk("微软雅黑");
+  auto yaheiOf = [&](int pixels) {
+    return CreateFontW(-Scaled(pixels, dpi_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, yahei.c_str());
+  };
+  HFONT old[] = {yahei12_, yahei14_, guiFont_};
+  yahei12_ = yaheiOf(12);
+  yahei14_ = yaheiOf(14);
+  // The system's GUI font is made for the system's scale: at another display's, the same font
+  // scaled.
+  guiFont_ = nullptr;
+  if (int system = SystemDpi(); dpi_ != system) {
+    LOGFONTW font{};
+    if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font)) {
+      font.lfHeight = MulDiv(font.lfHeight, dpi_, system);
+      font.lfWidth = MulDiv(font.lfWidth, dpi_, system);
+      guiFont_ = CreateFontIndirectW(&font);
+    }
+  }
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i]) {
+      SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(MainWindowControls()[i].font)),
+                   TRUE);
+    }
+  }
+  for (HFONT font : old) {
+    if (font) DeleteObject(font);
+  }
 }
 
 void MainWindow::CreateControls() {
@@ -257,10 +307,11 @@ void MainWindow::CreateControls() {
     const ControlEntry& entry = table[i];
     WindowClassOf kind = ClassFor(entry.kind);
     if (!kind.name) continue;
-    HWND parent = entry.parent < 0 ? hwnd_ : controls_[entry.parent];
+    HWND parent = entry.parent == kTheWindow ? hwnd_ : controls_[RowOf(entry.parent)];
     std::wstring text = platform::Utf16FromGbk(entry.text);
-    HWND control = CreateWindowExW(kind.exStyle, kind.name, text.c_str(), kind.style, entry.left, entry.top,
-                                   entry.width, entry.height, parent,
+    Place place = PlaceAt(entry, dpi_);
+    HWND control = CreateWindowExW(kind.exStyle, kind.name, text.c_str(), kind.style, place.left, place.top,
+                                   place.width, place.height, parent,
                                    reinterpret_cast<HMENU>(kFirstControlId + i), instance, nullptr);
     controls_[i] = control;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(entry.font)), FALSE);
@@ -273,17 +324,45 @@ void MainWindow::CreateControls() {
       ListView_SetTextColor(control, Rgb(0x000000));
       ListView_SetTextBkColor(control, Rgb(0xFFFFFF));
       ListView_SetBkColor(control, Rgb(0xFFFFFF));
-      const std::pair<const char*, int> columns[] = {{"ID", 50}, {"昵称", 100}};
       for (int c = 0; c < 2; ++c) {
-        std::wstring header = platform::Utf16FromGbk(columns[c].first);
+        std::wstring header = platform::Utf16FromGbk(kListColumns[c].first);
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
         column.fmt = LVCFMT_LEFT;
-        column.cx = columns[c].second;
+        column.cx = Scaled(kListColumns[c].second, dpi_);
         column.pszText = header.data();
         column.iSubItem = c;
         SendMessageW(control, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
       }
+    }
+  }
+}
+
+// A display of another scale: every control to its place and font at the new DPI, the
+// pictures drawn for it, and the window to the rectangle the system suggests, at its own size.
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  if (dpi <= 0) return;
+  dpi_ = dpi;
+  MakeFonts();
+  LayOutControls();
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, Scaled(kMainWindow.width, dpi_),
+               Scaled(kMainWindow.height, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void MainWindow::LayOutControls() {
+  auto table = MainWindowControls();
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (!controls_[i]) continue;
+    Place place = PlaceAt(table[i], dpi_);
+    SetWindowPos(controls_[i], nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (pictureButtons_[i]) pictureButtons_[i]->SetDpi(dpi_);
+    if (table[i].kind == ControlKind::PictureBox && !table[i].picture.empty())
+      grip_ = Picture(PictureName(table[i].picture, dpi_));
+    if (table[i].kind == ControlKind::ListView) {
+      for (int c = 0; c < 2; ++c)
+        ListView_SetColumnWidth(controls_[i], c, Scaled(kListColumns[c].second, dpi_));
     }
   }
 }
@@ -294,12 +373,12 @@ void MainWindow::AttachDrawnControl(int index) {
   linkLabels_.resize(controls_.size());
   if (entry.kind == ControlKind::PictureButton) {
     pictureButtons_[index] = std::make_unique<PictureButton>();
-    pictureButtons_[index]->Attach(controls_[index], entry);
+    pictureButtons_[index]->Attach(controls_[index], entry, dpi_);
   } else if (entry.kind == ControlKind::LinkLabel) {
     linkLabels_[index] = std::make_unique<LinkLabel>();
-    linkLabels_[index]->Attach(controls_[index], entry, FontFor(entry.font), SurfaceColour(index));
+    linkLabels_[index]->Attach(controls_[index], entry, SurfaceColour(index));
   } else if (entry.kind == ControlKind::PictureBox && !entry.picture.empty()) {
-    grip_ = Picture(entry.picture);
+    grip_ = Picture(PictureName(entry.picture, dpi_));
   }
 }
 
@@ -312,7 +391,7 @@ HFONT MainWindow::FontFor(FontKind font) const {
     case FontKind::Default:
       break;
   }
-  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  return guiFont_ ? guiFont_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 HBRUSH MainWindow::BrushFor(std::uint32_t colour) {
@@ -326,7 +405,7 @@ HBRUSH MainWindow::BrushFor(std::uint32_t colour) {
 // A control's own background, or the nearest one it stands on.
 std::uint32_t MainWindow::SurfaceColour(int index) const {
   auto table = MainWindowControls();
-  while (index >= 0 && table[index].background == kNoColour) index = table[index].parent;
+  while (index >= 0 && table[index].background == kNoColour) index = RowOf(table[index].parent);
   return index >= 0 ? table[index].background : Rgb(0xFFFFFF);
 }
 
@@ -360,30 +439,41 @@ void MainWindow::OnDrawItem(const DRAWITEMSTRUCT* item) {
 void MainWindow::OnCommand(int id, int code) {
   int index = id - kFirstControlId;
   if (code != BN_CLICKED || index < 0 || static_cast<std::size_t>(index) >= controls_.size()) return;
-  std::string_view name = MainWindowControls()[index].name;
-  if (name == "关闭") {
-    OnCloseButtonClicked();
-  } else if (name == "最小化") {
-    OnMinimiseButtonClicked();
-  } else if (name == "按钮_生成") {
-    OnGenerateClicked();
-  } else if (name == "按钮_清除") {
-    OnClearClicked();
-  } else if (name == "按钮_导出") {
-    OnExportClicked();
-  } else if (name == "选择框_指定后缀") {
-    UpdateCheckMirror();
-  } else {
-    for (std::string_view head : kHeadBoxes) {
-      if (name == head) OnHeadBoxClicked(index);
-    }
+  switch (ControlId control = MainWindowControls()[index].id) {
+    case ControlId::关闭:
+      OnCloseButtonClicked();
+      break;
+    case ControlId::最小化:
+      OnMinimiseButtonClicked();
+      break;
+    case ControlId::按钮_生成:
+      OnGenerateClicked();
+      break;
+    case ControlId::按钮_清除:
+      OnClearClicked();
+      break;
+    case ControlId::按钮_导出:
+      OnExportClicked();
+      break;
+    case ControlId::选择框_指定后缀:
+      UpdateCheckMirror();
+      break;
+    case ControlId::选择框_随机姓氏:
+    case ControlId::选择框_随机复姓:
+    case ControlId::选择框_常用复姓:
+    case ControlId::选择框_指定前缀:
+      OnHeadBoxClicked(control);
+      break;
+    default:
+      break;
   }
 }
 
 LRESULT MainWindow::OnNotify(NMHDR* header) {
-  if (header->hwndFrom != Control("超级列表框1")) return 0;
+  if (header->hwndFrom != Control(ControlId::超级列表框1)) return 0;
   if (header->code == LVN_GETDISPINFOW) listView_.OnGetDisplayInfo(*reinterpret_cast<NMLVDISPINFOW*>(header));
   if (header->code == LVN_ODCACHEHINT) listView_.OnCacheHint(*reinterpret_cast<NMLVCACHEHINT*>(header));
+  if (header->code == LVN_KEYDOWN) listView_.OnKeyDown(hwnd_, *reinterpret_cast<NMLVKEYDOWN*>(header));
   return 0;
 }
 
@@ -405,12 +495,12 @@ void MainWindow::OnDestroy() {
   PostQuitMessage(0);
 }
 
-void MainWindow::OnMainWindowCreated() {
+void MainWindow::AttachTooltipsAndTrayIcon() {
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                              reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
-  for (auto [name, text] : kTooltips) {
-    HWND control = Control(name);
+  for (auto [id, text] : kTooltips) {
+    HWND control = Control(id);
     if (!control || !tooltip_) continue;
     std::wstring tip = platform::Utf16FromGbk(text);
     TTTOOLINFOW tool{};
@@ -425,7 +515,7 @@ void MainWindow::OnMainWindowCreated() {
 }
 
 // Whatever minimised the window sends it to the tray; a restored window is shown.
-void MainWindow::OnMainWindowMoved() {
+void MainWindow::HideInTrayWhenMinimised() {
   if (IsIconic(hwnd_)) {
     ShowWindow(hwnd_, SW_HIDE);
   } else if (!IsZoomed(hwnd_)) {
@@ -433,7 +523,7 @@ void MainWindow::OnMainWindowMoved() {
   }
 }
 
-void MainWindow::OnTrayIconEvent(LPARAM mouseMessage) {
+void MainWindow::RestoreOnTrayDoubleClick(LPARAM mouseMessage) {
   if (mouseMessage != WM_LBUTTONDBLCLK) return;  // single and right clicks do nothing
   ShowWindow(hwnd_, SW_SHOW);                    // back, still minimised: a state set on a hidden window
   ShowWindow(hwnd_, SW_SHOWNORMAL);              // would have no effect
@@ -446,7 +536,7 @@ void MainWindow::OnMinimiseButtonClicked() {
 }
 
 void MainWindow::OnGenerateClicked() {
-  HWND button = Control("按钮_生成");
+  HWND button = Control(ControlId::按钮_生成);
   EnableWindow(button, FALSE);
   // The previous run enabled the button as its last act: it has ended or is about to (it may
   // still wait for this thread to take note of the enabling).
@@ -481,11 +571,10 @@ void MainWindow::OnExportClicked() {
   listView_.Show(true);
 }
 
-void MainWindow::OnHeadBoxClicked(int index) {
-  if (SendMessageW(controls_[index], BM_GETCHECK, 0, 0) == BST_CHECKED) {
-    for (std::string_view head : kHeadBoxes) {
-      HWND box = Control(head);
-      if (box != controls_[index]) SendMessageW(box, BM_SETCHECK, BST_UNCHECKED, 0);
+void MainWindow::OnHeadBoxClicked(ControlId box) {
+  if (SendMessageW(Control(box), BM_GETCHECK, 0, 0) == BST_CHECKED) {
+    for (ControlId head : kHeadBoxes) {
+      if (head != box) SendMessageW(Control(head), BM_SETCHECK, BST_UNCHECKED, 0);
     }
   }
   UpdateCheckMirror();
@@ -494,7 +583,7 @@ void MainWindow::OnHeadBoxClicked(int index) {
 void MainWindow::UpdateCheckMirror() {
   std::uint32_t bits = 0;
   for (nickname::Control box : kMirroredBoxes) {
-    if (SendMessageW(Control(ControlName(box)), BM_GETCHECK, 0, 0) == BST_CHECKED) bits |= MirrorBit(box);
+    if (SendMessageW(Control(IdOf(box)), BM_GETCHECK, 0, 0) == BST_CHECKED) bits |= MirrorBit(box);
   }
   checkMirror_ = bits;
 }

@@ -25,13 +25,15 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
   ~MainWindow();
 
-  // Loads the window: creates it centred on the screen with every control, still hidden;
-  // attaches the tooltips and the tray icon; then shows it.
+  // Loads the window: creates it centred on the screen with every control, laid out for the
+  // display's scale, still hidden; attaches the tooltips and the tray icon; then shows it.
   bool Create(HINSTANCE instance, int show);
   HWND hwnd() const { return hwnd_; }
-  // A control by its row in the layout table, or by its name (GBK); null when it has none.
-  HWND Control(int index) const;
-  HWND Control(std::string_view name) const;
+  // A control of the layout; null when it has no window.
+  HWND Control(ControlId id) const;
+  // The DPI the window is laid out for.
+  int dpi() const { return dpi_; }
+  HFONT FontFor(FontKind font) const;
 
   // Keyboard handling of the message loop: Tab and Shift+Tab in the window's own order, Enter
   // and Esc swallowed. True when the message was consumed.
@@ -41,8 +43,8 @@ class MainWindow {
   void StopRun();
 
   results::ResultRows& rows() { return rows_; }
-  const PictureButton* pictureButton(std::string_view name) const;
-  const LinkLabel* linkLabel(std::string_view name) const;
+  const PictureButton* pictureButton(ControlId id) const;
+  const LinkLabel* linkLabel(ControlId id) const;
   HWND tooltip() const { return tooltip_; }
   bool trayIconAdded() const { return tray_.added(); }
   results::FileDialogSettings& dialogSettings() { return dialog_; }
@@ -56,6 +58,7 @@ class MainWindow {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void OnCreate();
+  void OnDpiChanged(int dpi, const RECT& suggested);
   void OnCommand(int id, int code);
   LRESULT OnNotify(NMHDR* header);
   LRESULT OnControlColour(HDC dc, HWND control);
@@ -64,32 +67,35 @@ class MainWindow {
   void OnRunFinished();
   void OnDestroy();
 
-  void OnMainWindowCreated();
-  void OnMainWindowMoved();
-  void OnTrayIconEvent(LPARAM mouseMessage);
+  void AttachTooltipsAndTrayIcon();
+  void HideInTrayWhenMinimised();
+  void RestoreOnTrayDoubleClick(LPARAM mouseMessage);
   void OnCloseButtonClicked();
   void OnMinimiseButtonClicked();
 
   void OnGenerateClicked();
   void OnClearClicked();
   void OnExportClicked();
-  void OnHeadBoxClicked(int index);
+  void OnHeadBoxClicked(ControlId box);
   void UpdateCheckMirror();
   void WaitForWorker();
 
+  void MakeFonts();
   void CreateControls();
+  void LayOutControls();
   void AttachDrawnControl(int index);
   int IndexOf(HWND control) const;
-  HFONT FontFor(FontKind font) const;
   HBRUSH BrushFor(std::uint32_t colour);
   std::uint32_t SurfaceColour(int index) const;
 
   HWND hwnd_ = nullptr;
+  int dpi_ = 96;
   std::vector<HWND> controls_;
   HFONT yahei12_ = nullptr;
   HFONT yahei14_ = nullptr;
+  HFONT guiFont_ = nullptr;  // the system's GUI font at another display's scale; null at the system's
   std::vector<std::pair<std::uint32_t, HBRUSH>> brushes_;
-  // Drawn controls by layout row (null for the other rows); they never move once attached.
+  // Drawn controls by layout row (null for the other rows).
   std::vector<std::unique_ptr<PictureButton>> pictureButtons_;
   std::vector<std::unique_ptr<LinkLabel>> linkLabels_;
   Picture grip_;

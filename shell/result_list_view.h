@@ -28,6 +28,21 @@ class ResultListView {
   void OnGetDisplayInfo(NMLVDISPINFOW& info);
   void OnCacheHint(const NMLVCACHEHINT& hint);
 
+  // Ctrl+C: the selected row's nickname to the clipboard.
+  void OnKeyDown(HWND owner, const NMLVKEYDOWN& key);
+  // The list's menu, 复制昵称 and 复制全部昵称: at the pointer after a right-click, which
+  // selects the row under it; under the selected row when the keyboard asked (where is -1).
+  void OnContextMenu(HWND owner, LPARAM where);
+  // A row's nickname, or every nickname the list shows, one a line (CR LF between them), to
+  // the clipboard; what goes wrong is said in a message box owned by owner. Above
+  // kCopyAllAskAbove lines the user is asked first; above kCopyAllLimit lines, or
+  // kCopyAllMaxCharacters characters, the copy is refused.
+  void CopyNickname(HWND owner, int row);
+  void CopyAllNicknames(HWND owner);
+  static constexpr int kCopyAllAskAbove = 100000;
+  static constexpr int kCopyAllLimit = 1000000;
+  static constexpr std::size_t kCopyAllMaxCharacters = std::size_t{1} << 25;
+
  private:
   results::ResultRows& rows_;
   HWND list_ = nullptr;

@@ -6,14 +6,15 @@
 #include <atomic>
 
 #include "generation.h"
+#include "layout.h"
 #include "result_rows.h"
 
 namespace shell {
 
 class MainWindow;
 
-// The name (GBK) of a control the run addresses, as in the layout table.
-std::string_view ControlName(nickname::Control control);
+// The window's control a run addresses.
+ControlId IdOf(nickname::Control control);
 // The check-mirror bit of a check box.
 constexpr std::uint32_t MirrorBit(nickname::Control box) { return 1u << static_cast<unsigned>(box); }
 

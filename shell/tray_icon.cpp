@@ -19,28 +19,35 @@ std::uint32_t Read32(std::string_view bytes, std::size_t at) {
 }
 }  // namespace
 
-HICON IconFromIcoBytes(std::string_view ico) {
+HICON IconFromIcoBytes(std::string_view ico, int size) {
   if (ico.size() < 6 || ico[0] || ico[1] || ico[2] != 1 || ico[3]) return nullptr;
   std::size_t count = static_cast<unsigned char>(ico[4]) | static_cast<unsigned char>(ico[5]) << 8;
   if (count == 0 || ico.size() < 6 + 16 * count) return nullptr;
-  std::size_t chosen = count - 1;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (static_cast<unsigned char>(ico[6 + 16 * i]) == 16) chosen = i;
+  auto widthOf = [&](std::size_t i) {
+    int width = static_cast<unsigned char>(ico[6 + 16 * i]);
+    return width ? width : 256;
+  };
+  // The exact size, else the smallest wider one, else the widest: never an image made larger.
+  std::size_t chosen = 0;
+  for (std::size_t i = 1; i < count; ++i) {
+    int best = widthOf(chosen), width = widthOf(i);
+    bool better = best < size ? width > best : width >= size && width < best;
+    if (better) chosen = i;
   }
   std::size_t entry = 6 + 16 * chosen;
-  std::uint32_t size = Read32(ico, entry + 8);
+  std::uint32_t bytes = Read32(ico, entry + 8);
   std::uint32_t offset = Read32(ico, entry + 12);
-  if (offset > ico.size() || size > ico.size() - offset) return nullptr;
+  if (offset > ico.size() || bytes > ico.size() - offset) return nullptr;
   int width = static_cast<unsigned char>(ico[entry]);
   int height = static_cast<unsigned char>(ico[entry + 1]);
   auto* image = reinterpret_cast<PBYTE>(const_cast<char*>(ico.data() + offset));
-  return CreateIconFromResourceEx(image, size, TRUE, 0x00030000, width ? width : 256, height ? height : 256,
+  return CreateIconFromResourceEx(image, bytes, TRUE, 0x00030000, width ? width : 256, height ? height : 256,
                                   LR_DEFAULTCOLOR);
 }
 
 void TrayIcon::Add(HWND owner, std::string_view icoBytes, std::string_view gbkTip) {
   Remove();
-  icon_ = IconFromIcoBytes(icoBytes);
+  icon_ = IconFromIcoBytes(icoBytes, GetSystemMetrics(SM_CXSMICON));
   if (!icon_) return;
   owner_ = owner;
   NOTIFYICONDATAW data{};

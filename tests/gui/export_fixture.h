@@ -136,7 +136,7 @@ class ExportTest : public WindowTest {
   DialogResult Export(const std::wstring* name) {
     DialogResult result;
     std::thread user([&] { result = DriveSaveDialog(window.hwnd(), name); });
-    Click("按钮_导出");
+    Click(Id::按钮_导出);
     user.join();
     Pump(50);
     return result;
@@ -147,9 +147,9 @@ class ExportTest : public WindowTest {
   }
 
   void MakeNicknames(const char* count) {
-    SetText("编辑框_生成数", count);
-    SetText("编辑框_字数1", "2");
-    SetText("编辑框_字数2", "3");
+    SetText(Id::编辑框_生成数, count);
+    SetText(Id::编辑框_字数1, "2");
+    SetText(Id::编辑框_字数2, "3");
     ASSERT_TRUE(Generate());
   }
 };

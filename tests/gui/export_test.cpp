@@ -20,7 +20,7 @@ TEST_F(ExportTest, WritesTheNicknamesAsGbkJoinedByCrLf) {
   EXPECT_EQ(ReadFile(folder / L"bare.txt"), expected);
 
   // The clear button does not touch what the export writes.
-  Click("按钮_清除");
+  Click(Id::按钮_清除);
   ExportTo(folder / L"cleared.txt");
   EXPECT_EQ(ReadFile(folder / L"cleared.txt"), expected);
 }

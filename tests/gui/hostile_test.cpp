@@ -95,15 +95,15 @@ TEST_F(ExportTest, HugeForeignAndControlTextIsShownAndExportedAsTyped) {
   while (prefix.size() < 100000) prefix += piece;
   prefix.resize(100000);
   const std::wstring suffix = L"\U0001F680\uFF76\u0007";
-  HWND prefixBox = Control("编辑框_指定前缀");
+  HWND prefixBox = Control(Id::编辑框_指定前缀);
   SendMessageW(prefixBox, EM_SETLIMITTEXT, 0, 0);
   SetWindowTextW(prefixBox, prefix.c_str());
-  SetWindowTextW(Control("编辑框_指定后缀"), suffix.c_str());
-  Click("选择框_指定前缀");
-  Click("选择框_指定后缀");
-  SetText("编辑框_生成数", "4");
-  SetText("编辑框_字数1", "1");
-  SetText("编辑框_字数2", "1");
+  SetWindowTextW(Control(Id::编辑框_指定后缀), suffix.c_str());
+  Click(Id::选择框_指定前缀);
+  Click(Id::选择框_指定后缀);
+  SetText(Id::编辑框_生成数, "4");
+  SetText(Id::编辑框_字数1, "1");
+  SetText(Id::编辑框_字数2, "1");
   ASSERT_TRUE(Generate());
 
   // What the boxes hold, as code page 936 makes it: "?" for what GBK lacks.
@@ -146,21 +146,21 @@ TEST_F(ExportTest, RunsThatUseUpMemoryStopCleanlyAndTheWindowGoesOn) {
   const std::pair<const char*, const char*> lengths[] = {{"0", "32767"}, {"32767", "32767"}, {"0", "0"}};
   for (auto [low, high] : lengths) {
     SCOPED_TRACE(std::string("lengths ") + low + "-" + high);
-    SetText("编辑框_生成数", "2147483647");
-    SetText("编辑框_字数1", low);
-    SetText("编辑框_字数2", high);
+    SetText(Id::编辑框_生成数, "2147483647");
+    SetText(Id::编辑框_字数1, low);
+    SetText(Id::编辑框_字数2, high);
     ULONGLONG longestWait = 0;
     std::size_t rows = 0;
     {
       HeapCeiling ceiling;
-      Click("按钮_生成");
+      Click(Id::按钮_生成);
       ULONGLONG last = GetTickCount64();
       ASSERT_TRUE(PumpUntil(
           [&] {
             ULONGLONG now = GetTickCount64();
             longestWait = std::max(longestWait, now - last);
             last = now;
-            return IsWindowEnabled(Control("按钮_生成")) &&
+            return IsWindowEnabled(Control(Id::按钮_生成)) &&
                    ListCount() == static_cast<int>(window.rows().size());
           },
           300000))
@@ -205,9 +205,9 @@ TEST_F(ExportTest, RunsThatUseUpMemoryStopCleanlyAndTheWindowGoesOn) {
     exported = {};
 
     // The next run starts afresh.
-    SetText("编辑框_生成数", "3");
-    SetText("编辑框_字数1", "2");
-    SetText("编辑框_字数2", "2");
+    SetText(Id::编辑框_生成数, "3");
+    SetText(Id::编辑框_字数1, "2");
+    SetText(Id::编辑框_字数2, "2");
     ASSERT_TRUE(Generate());
     EXPECT_EQ(ListCount(), 3);
     EXPECT_EQ(nickname::ExportText.size(), 3 * 4 + 2 * 2u);

@@ -41,41 +41,41 @@ class LifecycleTest : public WindowTest {
     ReleaseDC(control, dc);
     return pixels;
   }
-  State StateOf(const char* name) { return window.pictureButton(name)->state(); }
+  State StateOf(Id id) { return window.pictureButton(id)->state(); }
 };
 
 TEST_F(LifecycleTest, PictureButtonsFollowThePointerAndClickOnlyOnARelease) {
-  HWND button = Control("菜单");
-  EXPECT_EQ(StateOf("菜单"), State::Normal);
+  HWND button = Control(Id::菜单);
+  EXPECT_EQ(StateOf(Id::菜单), State::Normal);
   EXPECT_EQ(Shown(button), PicturePixels("menu_normal"));
 
   SendMessageW(button, WM_MOUSEMOVE, 0, At(12, 12));
-  EXPECT_EQ(StateOf("菜单"), State::Hover);
+  EXPECT_EQ(StateOf(Id::菜单), State::Hover);
   EXPECT_EQ(GetCapture(), button);
   EXPECT_EQ(Shown(button), PicturePixels("menu_hover"));
 
   SendMessageW(button, WM_MOUSEMOVE, 0, At(40, 12));
-  EXPECT_EQ(StateOf("菜单"), State::Normal);
+  EXPECT_EQ(StateOf(Id::菜单), State::Normal);
   EXPECT_NE(GetCapture(), button);
 
   // 关闭: pressed picture; leaving while held shows the normal one; a release outside does
   // nothing; a release inside closes (deferred, through the window's own message).
-  HWND close = Control("关闭");
+  HWND close = Control(Id::关闭);
   SendMessageW(close, WM_MOUSEMOVE, 0, At(12, 12));
   EXPECT_EQ(Shown(close), PicturePixels("close_hover"));
   SendMessageW(close, WM_LBUTTONDOWN, MK_LBUTTON, At(12, 12));
-  EXPECT_EQ(StateOf("关闭"), State::Pressed);
+  EXPECT_EQ(StateOf(Id::关闭), State::Pressed);
   EXPECT_EQ(Shown(close), PicturePixels("close_pressed"));
   SendMessageW(close, WM_MOUSEMOVE, MK_LBUTTON, At(-5, 30));
-  EXPECT_EQ(StateOf("关闭"), State::Normal);
+  EXPECT_EQ(StateOf(Id::关闭), State::Normal);
   EXPECT_EQ(Shown(close), PicturePixels("close_normal"));
   SendMessageW(close, WM_MOUSEMOVE, MK_LBUTTON, At(3, 3));
-  EXPECT_EQ(StateOf("关闭"), State::Pressed) << "coming back while held presses again";
+  EXPECT_EQ(StateOf(Id::关闭), State::Pressed) << "coming back while held presses again";
   SendMessageW(close, WM_MOUSEMOVE, MK_LBUTTON, At(-5, 30));
   SendMessageW(close, WM_LBUTTONUP, 0, At(-5, 30));
   Pump(50);
   EXPECT_TRUE(IsWindow(window.hwnd())) << "a release elsewhere raises nothing";
-  EXPECT_EQ(StateOf("关闭"), State::Normal);
+  EXPECT_EQ(StateOf(Id::关闭), State::Normal);
 
   SendMessageW(close, WM_LBUTTONDOWN, MK_LBUTTON, At(12, 12));
   SendMessageW(close, WM_LBUTTONUP, 0, At(12, 12));
@@ -92,12 +92,12 @@ TEST_F(LifecycleTest, ACloseRequestFromTheSystemDestroysTheWindowAtOnce) {
 }
 
 TEST_F(LifecycleTest, ButtonsWithoutHandlersOnlyChangeTheirPicture) {
-  for (const char* name : {"菜单", "反馈", "个性化"}) {
-    HWND button = Control(name);
+  for (Id id : {Id::菜单, Id::反馈, Id::个性化}) {
+    HWND button = Control(id);
     SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, At(12, 12));
     SendMessageW(button, WM_LBUTTONUP, 0, At(12, 12));
     Pump(50);
-    EXPECT_TRUE(IsWindowVisible(window.hwnd())) << name;
+    EXPECT_TRUE(IsWindowVisible(window.hwnd())) << shell::RowOf(id);
   }
 }
 
@@ -105,8 +105,11 @@ TEST_F(LifecycleTest, TooltipsAreAttachedInOrderWithTheirTexts) {
   HWND tooltip = window.tooltip();
   ASSERT_NE(tooltip, nullptr);
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 5);
-  const std::pair<const char*, const char*> expected[] = {
-      {"关闭", "关闭"}, {"最小化", "最小化"}, {"个性化", "主题"}, {"菜单", "菜单"}, {"反馈", "反馈"}};
+  const std::pair<Id, const char*> expected[] = {{Id::关闭, "关闭"},
+                                                 {Id::最小化, "最小化"},
+                                                 {Id::个性化, "主题"},
+                                                 {Id::菜单, "菜单"},
+                                                 {Id::反馈, "反馈"}};
   for (int i = 0; i < 5; ++i) {
     wchar_t text[80] = {};
     TTTOOLINFOW tool{};
@@ -126,7 +129,7 @@ TEST_F(LifecycleTest, MinimisingSendsTheWindowToTheTrayAndADoubleClickBringsItBa
   ASSERT_TRUE(window.trayIconAdded());
   for (bool byButton : {true, false}) {
     if (byButton) {
-      HWND minimise = Control("最小化");
+      HWND minimise = Control(Id::最小化);
       SendMessageW(minimise, WM_LBUTTONDOWN, MK_LBUTTON, At(12, 12));
       SendMessageW(minimise, WM_LBUTTONUP, 0, At(12, 12));
     } else {
@@ -151,8 +154,8 @@ TEST_F(LifecycleTest, MinimisingSendsTheWindowToTheTrayAndADoubleClickBringsItBa
 }
 
 TEST_F(LifecycleTest, LinkLabelsTakeTheHoverColourAndOnlyTheAddressedOneOpens) {
-  const shell::LinkLabel* second = window.linkLabel("超级链接框2");
-  HWND label = Control("超级链接框2");
+  const shell::LinkLabel* second = window.linkLabel(Id::超级链接框2);
+  HWND label = Control(Id::超级链接框2);
   SendMessageW(label, WM_MOUSEMOVE, 0, At(5, 5));
   EXPECT_TRUE(second->hovered());
   SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));

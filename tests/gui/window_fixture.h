@@ -13,6 +13,8 @@
 #include "export_text.h"
 #include "main_window.h"
 
+using Id = shell::ControlId;
+
 class WindowTest : public ::testing::Test {
  protected:
   shell::MainWindow window;
@@ -44,21 +46,19 @@ class WindowTest : public ::testing::Test {
   }
   void Pump(int ms) { PumpUntil(nullptr, ms); }
 
-  HWND Control(std::string_view gbkName) { return window.Control(gbkName); }
-  void SetText(std::string_view gbkName, std::string_view gbkText) {
-    SetWindowTextW(Control(gbkName), platform::Utf16FromGbk(gbkText).c_str());
+  HWND Control(Id id) { return window.Control(id); }
+  void SetText(Id id, std::string_view gbkText) {
+    SetWindowTextW(Control(id), platform::Utf16FromGbk(gbkText).c_str());
   }
   std::string Text(HWND control) {
     wchar_t buffer[512] = {};
     GetWindowTextW(control, buffer, 512);
     return platform::GbkFromUtf16(buffer);
   }
-  void Click(std::string_view gbkName) { SendMessageW(Control(gbkName), BM_CLICK, 0, 0); }
-  bool Checked(std::string_view gbkName) {
-    return SendMessageW(Control(gbkName), BM_GETCHECK, 0, 0) == BST_CHECKED;
-  }
+  void Click(Id id) { SendMessageW(Control(id), BM_CLICK, 0, 0); }
+  bool Checked(Id id) { return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-  HWND List() { return Control("超级列表框1"); }
+  HWND List() { return Control(Id::超级列表框1); }
   int ListCount() { return static_cast<int>(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
   std::string Cell(int row, int column) {
     wchar_t buffer[1024] = {};
@@ -72,10 +72,10 @@ class WindowTest : public ::testing::Test {
 
   // Presses 一键 生成 and serves the window until the run has ended and the list shows it.
   bool Generate(int timeoutMs = 60000) {
-    Click("按钮_生成");
+    Click(Id::按钮_生成);
     return PumpUntil(
         [&] {
-          return IsWindowEnabled(Control("按钮_生成")) &&
+          return IsWindowEnabled(Control(Id::按钮_生成)) &&
                  ListCount() == static_cast<int>(window.rows().size());
         },
         timeoutMs);

@@ -27,55 +27,55 @@ TEST_F(WindowTest, WindowIsCentredFixedAndCaptionless) {
 
 TEST_F(WindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
   struct Expected {
-    const char* name;
+    Id id;
     const wchar_t* windowClass;
     int left, top, width, height;  // in the window
     const char* text;
     bool enabled;
   };
   const Expected expected[] = {
-      {"图片框2", L"Static", 0, 0, 800, 520, "", true},
-      {"图片框3", L"Static", 1, 34, 375, 334, "", true},
-      {"图片框4", L"Static", 312, 10, 1, 14, "", true},
-      {"图片框1", L"Static", 784, 504, 10, 10, "", true},
-      {"透明标签2", L"Static", 7, 4, 144, 24, "朔禾 - 昵称生成器", false},
-      {"个性化", L"Static", 221, 5, 24, 24, "", true},
-      {"反馈", L"Static", 251, 5, 24, 24, "", true},
-      {"菜单", L"Static", 281, 5, 24, 24, "", true},
-      {"最小化", L"Static", 321, 5, 24, 24, "", true},
-      {"关闭", L"Static", 351, 5, 24, 24, "", true},
-      {"透明标签1", L"Static", 6, 373, 104, 16, "版本：18.12.06", false},
-      {"超级链接框1", L"Static", 152, 372, 220, 16, nullptr, true},
-      {"超级列表框1", L"SysListView32", 5, 39, 176, 281, "", true},
-      {"分组框1", L"Button", 185, 34, 175, 190, "", true},
-      {"选择框_随机姓氏", L"Button", 193, 49, 70, 20, "随机姓氏", true},
-      {"选择框_随机复姓", L"Button", 193, 72, 70, 20, "随机复姓", true},
-      {"选择框_常用复姓", L"Button", 262, 72, 95, 20, "随机常用复姓", true},
-      {"选择框_指定前缀", L"Button", 193, 95, 70, 20, "指定前缀", true},
-      {"编辑框_指定前缀", L"Edit", 265, 95, 70, 20, "", true},
-      {"选择框_指定后缀", L"Button", 193, 119, 70, 20, "指定后缀", true},
-      {"编辑框_指定后缀", L"Edit", 265, 119, 70, 20, "", true},
-      {"分组框3", L"Button", 192, 137, 162, 39, "", true},
-      {"标签1", L"Static", 199, 148, 50, 24, "字数随机", true},
-      {"编辑框_字数1", L"Edit", 248, 150, 30, 20, "", true},
-      {"标签2", L"Static", 280, 148, 10, 24, "至", true},
-      {"编辑框_字数2", L"Edit", 293, 150, 30, 20, "", true},
-      {"标签3", L"Static", 326, 148, 10, 24, "个", true},
-      {"分组框4", L"Button", 192, 178, 162, 39, "", true},
-      {"标签6", L"Static", 199, 189, 75, 24, "生成昵称数量", true},
-      {"编辑框_生成数", L"Edit", 274, 191, 56, 20, "", true},
-      {"标签4", L"Static", 335, 189, 10, 24, "个", true},
-      {"按钮_清除", L"Button", 189, 243, 75, 32, "清除列表", true},
-      {"按钮_导出", L"Button", 287, 243, 75, 32, "导出昵称", true},
-      {"按钮_生成", L"Button", 189, 285, 173, 32, "一键 生成", true},
-      {"透明标签3", L"Static", 12, 328, 351, 16, nullptr, false},
-      {"超级链接框2", L"Static", 12, 348, 351, 16, nullptr, true},
+      {Id::图片框2, L"Static", 0, 0, 800, 520, "", true},
+      {Id::图片框3, L"Static", 1, 34, 375, 334, "", true},
+      {Id::图片框4, L"Static", 312, 10, 1, 14, "", true},
+      {Id::图片框1, L"Static", 784, 504, 10, 10, "", true},
+      {Id::透明标签2, L"Static", 7, 4, 144, 24, "朔禾 - 昵称生成器", false},
+      {Id::个性化, L"Static", 221, 5, 24, 24, "", true},
+      {Id::反馈, L"Static", 251, 5, 24, 24, "", true},
+      {Id::菜单, L"Static", 281, 5, 24, 24, "", true},
+      {Id::最小化, L"Static", 321, 5, 24, 24, "", true},
+      {Id::关闭, L"Static", 351, 5, 24, 24, "", true},
+      {Id::透明标签1, L"Static", 6, 373, 104, 16, "版本：18.12.06", false},
+      {Id::超级链接框1, L"Static", 152, 372, 220, 16, nullptr, true},
+      {Id::超级列表框1, L"SysListView32", 5, 39, 176, 281, "", true},
+      {Id::分组框1, L"Button", 185, 34, 175, 190, "", true},
+      {Id::选择框_随机姓氏, L"Button", 193, 49, 70, 20, "随机姓氏", true},
+      {Id::选择框_随机复姓, L"Button", 193, 72, 70, 20, "随机复姓", true},
+      {Id::选择框_常用复姓, L"Button", 262, 72, 95, 20, "随机常用复姓", true},
+      {Id::选择框_指定前缀, L"Button", 193, 95, 70, 20, "指定前缀", true},
+      {Id::编辑框_指定前缀, L"Edit", 265, 95, 70, 20, "", true},
+      {Id::选择框_指定后缀, L"Button", 193, 119, 70, 20, "指定后缀", true},
+      {Id::编辑框_指定后缀, L"Edit", 265, 119, 70, 20, "", true},
+      {Id::分组框3, L"Button", 192, 137, 162, 39, "", true},
+      {Id::标签1, L"Static", 199, 148, 50, 24, "字数随机", true},
+      {Id::编辑框_字数1, L"Edit", 248, 150, 30, 20, "", true},
+      {Id::标签2, L"Static", 280, 148, 10, 24, "至", true},
+      {Id::编辑框_字数2, L"Edit", 293, 150, 30, 20, "", true},
+      {Id::标签3, L"Static", 326, 148, 10, 24, "个", true},
+      {Id::分组框4, L"Button", 192, 178, 162, 39, "", true},
+      {Id::标签6, L"Static", 199, 189, 75, 24, "生成昵称数量", true},
+      {Id::编辑框_生成数, L"Edit", 274, 191, 56, 20, "", true},
+      {Id::标签4, L"Static", 335, 189, 10, 24, "个", true},
+      {Id::按钮_清除, L"Button", 189, 243, 75, 32, "清除列表", true},
+      {Id::按钮_导出, L"Button", 287, 243, 75, 32, "导出昵称", true},
+      {Id::按钮_生成, L"Button", 189, 285, 173, 32, "一键 生成", true},
+      {Id::透明标签3, L"Static", 12, 328, 351, 16, nullptr, false},
+      {Id::超级链接框2, L"Static", 12, 348, 351, 16, nullptr, true},
   };
   RECT windowRect;
   GetWindowRect(window.hwnd(), &windowRect);
   for (const Expected& e : expected) {
-    SCOPED_TRACE(e.name);
-    HWND control = Control(e.name);
+    SCOPED_TRACE(shell::RowOf(e.id));
+    HWND control = Control(e.id);
     ASSERT_NE(control, nullptr);
     RECT rect;
     GetWindowRect(control, &rect);
@@ -90,17 +90,16 @@ TEST_F(WindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
       EXPECT_EQ(Text(control), e.text);
     }
     EXPECT_EQ(IsWindowEnabled(control) != FALSE, e.enabled);
-    EXPECT_TRUE(IsWindowVisible(control) || std::string_view(e.name) == "图片框1");
+    EXPECT_TRUE(IsWindowVisible(control) || e.id == Id::图片框1);
   }
   // The file dialog is settings only.
-  EXPECT_EQ(Control("通用对话框1"), nullptr);
-  EXPECT_EQ(shell::FindControl("通用对话框1") >= 0, true);
+  EXPECT_EQ(Control(Id::通用对话框1), nullptr);
 
   // Kinds the class name does not tell apart.
-  auto buttonType = [&](const char* name) { return GetWindowLongW(Control(name), GWL_STYLE) & BS_TYPEMASK; };
-  EXPECT_EQ(buttonType("选择框_随机姓氏"), BS_AUTOCHECKBOX);
-  EXPECT_EQ(buttonType("分组框1"), BS_GROUPBOX);
-  EXPECT_EQ(buttonType("按钮_生成"), BS_PUSHBUTTON);
+  auto buttonType = [&](Id id) { return GetWindowLongW(Control(id), GWL_STYLE) & BS_TYPEMASK; };
+  EXPECT_EQ(buttonType(Id::选择框_随机姓氏), BS_AUTOCHECKBOX);
+  EXPECT_EQ(buttonType(Id::分组框1), BS_GROUPBOX);
+  EXPECT_EQ(buttonType(Id::按钮_生成), BS_PUSHBUTTON);
   LONG listStyle = GetWindowLongW(List(), GWL_STYLE);
   EXPECT_EQ(listStyle & LVS_TYPEMASK, LVS_REPORT);
   EXPECT_TRUE(listStyle & LVS_SINGLESEL);
@@ -108,35 +107,35 @@ TEST_F(WindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
   EXPECT_EQ(SendMessageW(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_INFOTIP | LVS_EX_SUBITEMIMAGES);
   // The manifest brings common controls 6: only they know a button's ideal size.
   SIZE ideal{};
-  EXPECT_TRUE(SendMessageW(Control("按钮_生成"), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
+  EXPECT_TRUE(SendMessageW(Control(Id::按钮_生成), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
   EXPECT_EQ(SendMessageW(List(), LVM_GETCOLUMNWIDTH, 0, 0), 50);
   EXPECT_EQ(SendMessageW(List(), LVM_GETCOLUMNWIDTH, 1, 0), 100);
 }
 
 TEST_F(WindowTest, HeadBoxesExcludeEachOtherAndTheSuffixBoxStandsApart) {
-  const char* boxes[] = {"选择框_随机姓氏", "选择框_随机复姓", "选择框_常用复姓", "选择框_指定前缀",
-                         "选择框_指定后缀"};
+  const Id boxes[] = {Id::选择框_随机姓氏, Id::选择框_随机复姓, Id::选择框_常用复姓, Id::选择框_指定前缀,
+                      Id::选择框_指定后缀};
   struct Case {
-    std::vector<const char*> clicks;
+    std::vector<Id> clicks;
     const char* selected;  // one letter per box: 1 selected, 0 not
   };
   const Case cases[] = {
       {{}, "00000"},
-      {{"选择框_随机姓氏"}, "10000"},
-      {{"选择框_随机姓氏", "选择框_常用复姓"}, "00100"},
-      {{"选择框_随机姓氏", "选择框_常用复姓", "选择框_指定前缀"}, "00010"},
-      {{"选择框_随机复姓", "选择框_随机复姓"}, "00000"},
-      {{"选择框_指定后缀", "选择框_随机复姓"}, "01001"},
-      {{"选择框_随机复姓", "选择框_指定后缀", "选择框_指定后缀"}, "01000"},
-      {{"选择框_指定前缀", "选择框_指定后缀", "选择框_随机姓氏"}, "10001"},
+      {{Id::选择框_随机姓氏}, "10000"},
+      {{Id::选择框_随机姓氏, Id::选择框_常用复姓}, "00100"},
+      {{Id::选择框_随机姓氏, Id::选择框_常用复姓, Id::选择框_指定前缀}, "00010"},
+      {{Id::选择框_随机复姓, Id::选择框_随机复姓}, "00000"},
+      {{Id::选择框_指定后缀, Id::选择框_随机复姓}, "01001"},
+      {{Id::选择框_随机复姓, Id::选择框_指定后缀, Id::选择框_指定后缀}, "01000"},
+      {{Id::选择框_指定前缀, Id::选择框_指定后缀, Id::选择框_随机姓氏}, "10001"},
   };
   for (const Case& c : cases) {
-    for (const char* box : boxes) SendMessageW(Control(box), BM_SETCHECK, BST_UNCHECKED, 0);
-    Click("选择框_指定后缀");  // brings the mirror up to date with the cleared boxes
-    Click("选择框_指定后缀");
-    for (const char* click : c.clicks) Click(click);
+    for (Id box : boxes) SendMessageW(Control(box), BM_SETCHECK, BST_UNCHECKED, 0);
+    Click(Id::选择框_指定后缀);  // brings the mirror up to date with the cleared boxes
+    Click(Id::选择框_指定后缀);
+    for (Id click : c.clicks) Click(click);
     std::string states;
-    for (const char* box : boxes) states += Checked(box) ? '1' : '0';
+    for (Id box : boxes) states += Checked(box) ? '1' : '0';
     EXPECT_EQ(states, c.selected) << c.clicks.size() << " clicks";
     // The run reads the same states from the mirror.
     std::string mirrored;
@@ -150,10 +149,10 @@ TEST_F(WindowTest, HeadBoxesExcludeEachOtherAndTheSuffixBoxStandsApart) {
 }
 
 TEST_F(WindowTest, ARunOfTwelveShowsNumberedRowsInOrder) {
-  SetText("编辑框_生成数", "12");
-  SetText("编辑框_字数1", "2");
-  SetText("编辑框_字数2", "3");
-  Click("选择框_随机复姓");
+  SetText(Id::编辑框_生成数, "12");
+  SetText(Id::编辑框_字数1, "2");
+  SetText(Id::编辑框_字数2, "3");
+  Click(Id::选择框_随机复姓);
   ASSERT_TRUE(Generate());
   ASSERT_EQ(ListCount(), 12);
   auto nicknames = nickname::SplitText(nickname::ExportText.Copy(), "\r\n");
@@ -162,13 +161,13 @@ TEST_F(WindowTest, ARunOfTwelveShowsNumberedRowsInOrder) {
     EXPECT_EQ(Cell(i, 0), std::to_string(i + 1));
     EXPECT_EQ(Cell(i, 1), nicknames[static_cast<std::size_t>(i)]);
   }
-  EXPECT_TRUE(IsWindowEnabled(Control("按钮_生成")));
+  EXPECT_TRUE(IsWindowEnabled(Control(Id::按钮_生成)));
 }
 
 TEST_F(WindowTest, CountsAndBoundsAreReadLikeTheUserTypedThem) {
-  SetText("编辑框_生成数", "１０");
-  SetText("编辑框_字数1", "4");
-  SetText("编辑框_字数2", "2");
+  SetText(Id::编辑框_生成数, "１０");
+  SetText(Id::编辑框_字数1, "4");
+  SetText(Id::编辑框_字数2, "2");
   ASSERT_TRUE(Generate());
   ASSERT_EQ(ListCount(), 10);
   std::set<std::size_t> lengths;
@@ -176,23 +175,24 @@ TEST_F(WindowTest, CountsAndBoundsAreReadLikeTheUserTypedThem) {
   EXPECT_GE(*lengths.begin(), 2u);
   EXPECT_LE(*lengths.rbegin(), 4u);
 
-  SetText("编辑框_生成数", "");
+  SetText(Id::编辑框_生成数, "");
   ASSERT_TRUE(Generate());
   EXPECT_EQ(ListCount(), 0) << "an empty count clears the list and adds nothing";
   EXPECT_EQ(nickname::ExportText.Copy(), "");
 }
 
 TEST_F(WindowTest, AClearDuringALongRunRestartsTheNumbersButKeepsEveryNickname) {
-  SetText("编辑框_生成数", "2000000");
-  SetText("编辑框_字数1", "3");
-  SetText("编辑框_字数2", "3");
-  Click("按钮_生成");
+  SetText(Id::编辑框_生成数, "2000000");
+  SetText(Id::编辑框_字数1, "3");
+  SetText(Id::编辑框_字数2, "3");
+  Click(Id::按钮_生成);
   ASSERT_TRUE(PumpUntil([&] { return ListCount() >= 1000; }));
-  ASSERT_FALSE(IsWindowEnabled(Control("按钮_生成"))) << "the run is still going";
-  Click("按钮_清除");
+  ASSERT_FALSE(IsWindowEnabled(Control(Id::按钮_生成))) << "the run is still going";
+  Click(Id::按钮_清除);
   ASSERT_TRUE(PumpUntil(
       [&] {
-        return IsWindowEnabled(Control("按钮_生成")) && ListCount() == static_cast<int>(window.rows().size());
+        return IsWindowEnabled(Control(Id::按钮_生成)) &&
+               ListCount() == static_cast<int>(window.rows().size());
       },
       60000));
   int shown = ListCount();
@@ -205,10 +205,10 @@ TEST_F(WindowTest, AClearDuringALongRunRestartsTheNumbersButKeepsEveryNickname) 
 
 TEST_F(WindowTest, EscAndEnterDoNothingAndTabFollowsTheLayoutOrder) {
   SetFocus(List());
-  const char* order[] = {"编辑框_字数1",    "编辑框_字数2",    "编辑框_生成数",   "按钮_生成",
-                         "编辑框_指定前缀", "选择框_指定前缀", "选择框_随机复姓", "选择框_随机姓氏",
-                         "选择框_常用复姓", "按钮_清除",       "按钮_导出",       "编辑框_指定后缀",
-                         "选择框_指定后缀", "超级列表框1"};
+  const Id order[] = {Id::编辑框_字数1,    Id::编辑框_字数2,    Id::编辑框_生成数,   Id::按钮_生成,
+                      Id::编辑框_指定前缀, Id::选择框_指定前缀, Id::选择框_随机复姓, Id::选择框_随机姓氏,
+                      Id::选择框_常用复姓, Id::按钮_清除,       Id::按钮_导出,       Id::编辑框_指定后缀,
+                      Id::选择框_指定后缀, Id::超级列表框1};
   auto press = [&](WORD key, bool shift) {
     MSG message{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
     if (shift) {
@@ -226,17 +226,17 @@ TEST_F(WindowTest, EscAndEnterDoNothingAndTabFollowsTheLayoutOrder) {
     }
     return consumed;
   };
-  for (const char* name : order) {
+  for (Id id : order) {
     ASSERT_TRUE(press(VK_TAB, false));
-    EXPECT_EQ(GetFocus(), Control(name)) << name;
+    EXPECT_EQ(GetFocus(), Control(id)) << shell::RowOf(id);
   }
   ASSERT_TRUE(press(VK_TAB, true));
-  EXPECT_EQ(GetFocus(), Control("选择框_指定后缀")) << "Shift+Tab goes back, wrapping";
-  EnableWindow(Control("按钮_清除"), FALSE);
-  SetFocus(Control("选择框_常用复姓"));
+  EXPECT_EQ(GetFocus(), Control(Id::选择框_指定后缀)) << "Shift+Tab goes back, wrapping";
+  EnableWindow(Control(Id::按钮_清除), FALSE);
+  SetFocus(Control(Id::选择框_常用复姓));
   press(VK_TAB, false);
-  EXPECT_EQ(GetFocus(), Control("按钮_导出")) << "a disabled control is skipped";
-  EnableWindow(Control("按钮_清除"), TRUE);
+  EXPECT_EQ(GetFocus(), Control(Id::按钮_导出)) << "a disabled control is skipped";
+  EnableWindow(Control(Id::按钮_清除), TRUE);
 
   EXPECT_TRUE(press(VK_ESCAPE, false));
   EXPECT_TRUE(press(VK_RETURN, false));
