@@ -1,11 +1,14 @@
 // draw_pictures: draws the program's pictures (title-bar buttons, resize grip, application icon).
+// Buttons and grip are drawn for 100, 125, 150 and 200 % display scale (grip.png, grip_125.png,
+// ...); app.ico holds the icon at every size Windows asks for at those scales, 16 to 64 px.
 //
 //   draw_pictures --write DIR   write every picture into DIR
 //   draw_pictures --check DIR   compare every picture with the file in DIR; exit code 1 and one
 //                               line per stale or missing file when they differ
 //
 // Shapes are signed distance functions (negative inside); a pixel's coverage is the share of
-// its 8 x 8 sample points that fall inside, so every edge is anti-aliased the same way. The
+// its 8 x 8 sample points that fall inside, so every edge is anti-aliased the same way. Shapes
+// keep their coordinates at 100 %; a canvas drawn at scale s looks at pixel point p / s. The
 // output is the same bytes on every run: a fixed zlib level and no time or text chunks.
 #include <png.h>
 
@@ -140,10 +143,12 @@ Paint solid(Colour c) {
   return [=](Vec) { return c; };
 }
 
-// Premultiplied floating-point RGBA, composited "over" in sRGB like any design tool.
+// Premultiplied floating-point RGBA, composited "over" in sRGB like any design tool. Shapes and
+// paints see the canvas in units of 1 / scale pixels.
 class Canvas {
  public:
-  Canvas(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height) {}
+  Canvas(int width, int height, double scale = 1)
+      : width_(width), height_(height), scale_(scale), pixels_(size_t(width) * height) {}
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -157,7 +162,7 @@ class Canvas {
         Pixel sum{};
         for (int sy = 0; sy < kGrid; ++sy) {
           for (int sx = 0; sx < kGrid; ++sx) {
-            const Vec p{x + (sx + 0.5) / kGrid, y + (sy + 0.5) / kGrid};
+            const Vec p{(x + (sx + 0.5) / kGrid) / scale_, (y + (sy + 0.5) / kGrid) / scale_};
             const double d = shape(p);
             const double cover = blur > 0 ? std::clamp(0.5 - d / blur, 0.0, 1.0) : (d <= 0 ? 1.0 : 0.0);
             if (cover == 0) continue;
@@ -199,6 +204,7 @@ class Canvas {
   Pixel& at(int x, int y) { return pixels_[size_t(y) * width_ + x]; }
 
   int width_, height_;
+  double scale_;
   std::vector<Pixel> pixels_;
 };
 
@@ -211,7 +217,14 @@ constexpr Colour kHoverBlue = rgb(0xC4E8FF);
 constexpr Colour kCloseHoverYellow = rgb(0xFFF1A0);
 constexpr Colour kClosePressedRed = rgb(0xFF5473);
 
+// Display scales in per cent. The 100 % files keep the bare name; the others end in _125 etc.
+constexpr int kScales[] = {100, 125, 150, 200};
+
+// A length at a scale, rounded half up as Windows' MulDiv does.
+constexpr int scaled(int length, int pct) { return (length * pct + 50) / 100; }
+
 constexpr int kButtonSize = 24;
+constexpr int kGripSize = 10;
 constexpr double kStroke = 2;
 
 Shape themeGlyph() {
@@ -245,28 +258,40 @@ Shape minimiseGlyph() { return capsule({6.5, 12}, {17.5, 12}, kStroke); }
 
 Shape closeGlyph() { return unite({capsule({7, 7}, {17, 17}, kStroke), capsule({17, 7}, {7, 17}, kStroke)}); }
 
-Canvas button(const Shape& glyph, Colour ink) {
-  Canvas canvas(kButtonSize, kButtonSize);
+Canvas button(const Shape& glyph, Colour ink, int pct) {
+  const int size = scaled(kButtonSize, pct);
+  Canvas canvas(size, size, pct / 100.0);
   canvas.fill(roundedRect(-1, -1, kButtonSize + 1, kButtonSize + 1, 0), solid(kTitleBlue));
   canvas.fill(glyph, solid(ink));
   return canvas;
 }
 
-Canvas grip() {
+Canvas grip(int pct) {
   // Three white stripes across the bottom-right corner on a transparent ground. They run along
-  // pixel diagonals (through pixel centres), one pixel wide, so they stay crisp at 45 degrees.
-  Canvas canvas(10, 10);
+  // pixel diagonals (through pixel centres) and are a whole number of pixels wide and apart (one
+  // wide, three apart at 100 %), so they stay crisp at 45 degrees at every scale. They are laid
+  // out in pixels from the bottom-right corner, which stays the window's corner when the scaled
+  // size is not whole (12.5 px at 125 % fills a 13 px picture).
+  const int n = scaled(kGripSize, pct), width = scaled(1, pct), spacing = scaled(3, pct);
+  Canvas canvas(n, n);
   std::vector<Shape> stripes;
-  for (double start : {0.5, 3.5, 6.5}) stripes.push_back(capsule({start, 9.5}, {9.5, start}, 1));
+  const double edge = n - width / 2.0;
+  for (int i = 0; i < 3; ++i) {
+    const double start = width / 2.0 + i * spacing;
+    stripes.push_back(capsule({start, edge}, {edge, start}, width));
+  }
   canvas.fill(unite(stripes), solid(kWhite));
   return canvas;
 }
 
+// The icon is laid out on a 48-unit square; app_icon.png is 48 px, and app.ico holds the sizes
+// Windows picks for the tray (16 px at 100 % to 32 px at 200 %) and the window (32 to 64 px).
 constexpr int kIconSize = 48;
+constexpr int kIconSizes[] = {16, 20, 24, 32, 40, 48, 64};
 
-Canvas appIcon() {
+Canvas appIcon(int size) {
   // A blue rounded square holding a white name badge (portrait and name lines) and two sparks.
-  Canvas canvas(kIconSize, kIconSize);
+  Canvas canvas(size, size, double(size) / kIconSize);
   const Shape tile = roundedRect(2, 2, 46, 46, 9.5);
   const Colour top = mix(kTitleBlue, kWhite, 0.1), bottom = mix(kTitleBlue, rgb(0x01579B), 0.25);
   canvas.fill(tile, [&](Vec p) { return mix(top, bottom, std::clamp((p.y - 2) / 44, 0.0, 1.0)); });
@@ -344,43 +369,61 @@ void put32(Bytes& out, uint32_t v) {
   append(out, {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
 }
 
-// One 32-bit image in the BMP form: the header says twice the height (colour plus mask), the
-// BGRA rows run bottom-up, then the 1-bit AND mask marks the fully transparent pixels.
-Bytes encodeIco(const Canvas& canvas) {
-  const int w = canvas.width(), h = canvas.height();
-  const Bytes pixels = canvas.rgba();
-  const uint32_t maskStride = (w + 31) / 32 * 4;
-  const uint32_t imageSize = 40 + uint32_t(w) * h * 4 + maskStride * h;
-  Bytes out;
-  put16(out, 0), put16(out, 1), put16(out, 1);  // ICONDIR: reserved, type icon, one image
-  append(out, {uint8_t(w), uint8_t(h), 0, 0});
-  put16(out, 1), put16(out, 32), put32(out, imageSize), put32(out, 6 + 16);
-  put32(out, 40), put32(out, w), put32(out, 2 * h), put16(out, 1), put16(out, 32);
-  put32(out, 0), put32(out, imageSize - 40), put32(out, 0), put32(out, 0), put32(out, 0), put32(out, 0);
-  for (int y = h - 1; y >= 0; --y) {
-    for (int x = 0; x < w; ++x) {
-      const uint8_t* p = &pixels[(size_t(y) * w + x) * 4];
-      append(out, {p[2], p[1], p[0], p[3]});
+// The icon file: a directory, then each image in the 32-bit BMP form, smallest first. An image's
+// header says twice the height (colour plus mask), the BGRA rows run bottom-up, then the 1-bit
+// AND mask marks the fully transparent pixels, each row padded to four bytes.
+Bytes encodeIco(const std::vector<Canvas>& images) {
+  Bytes out, data;
+  put16(out, 0), put16(out, 1), put16(out, unsigned(images.size()));  // ICONDIR: reserved, icon, count
+  for (const Canvas& canvas : images) {
+    const int w = canvas.width(), h = canvas.height();
+    const Bytes pixels = canvas.rgba();
+    const uint32_t maskStride = (w + 31) / 32 * 4;
+    const uint32_t imageSize = 40 + uint32_t(w) * h * 4 + maskStride * h;
+    append(out, {uint8_t(w), uint8_t(h), 0, 0});
+    put16(out, 1), put16(out, 32), put32(out, imageSize);
+    put32(out, uint32_t(6 + 16 * images.size() + data.size()));
+    put32(data, 40), put32(data, w), put32(data, 2 * h), put16(data, 1), put16(data, 32);  // BITMAPINFOHEADER
+    put32(data, 0), put32(data, imageSize - 40);
+    put32(data, 0), put32(data, 0), put32(data, 0), put32(data, 0);
+    for (int y = h - 1; y >= 0; --y) {
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* p = &pixels[(size_t(y) * w + x) * 4];
+        append(data, {p[2], p[1], p[0], p[3]});
+      }
+    }
+    for (int y = h - 1; y >= 0; --y) {
+      Bytes row(maskStride, 0);
+      for (int x = 0; x < w; ++x) {
+        if (pixels[(size_t(y) * w + x) * 4 + 3] == 0) row[x / 8] |= uint8_t(0x80 >> (x % 8));
+      }
+      data.insert(data.end(), row.begin(), row.end());
     }
   }
-  for (int y = h - 1; y >= 0; --y) {
-    Bytes row(maskStride, 0);
-    for (int x = 0; x < w; ++x) {
-      if (pixels[(size_t(y) * w + x) * 4 + 3] == 0) row[x / 8] |= uint8_t(0x80 >> (x % 8));
-    }
-    out.insert(out.end(), row.begin(), row.end());
-  }
+  out.insert(out.end(), data.begin(), data.end());
   return out;
 }
 
-struct Picture {
-  std::string name;
-  Bytes bytes;
-  Bytes rgba;  // what the picture should decode to
+struct Image {
+  int width = 0, height = 0;
+  Bytes rgba;  // 8-bit RGBA, straight alpha, rows top to bottom
+  bool operator==(const Image&) const = default;
 };
 
-Picture picture(std::string name, const Canvas& canvas, bool ico = false) {
-  return {std::move(name), ico ? encodeIco(canvas) : encodePng(canvas), canvas.rgba()};
+Image image(const Canvas& canvas) { return {canvas.width(), canvas.height(), canvas.rgba()}; }
+
+enum class Kind { Button, Grip, Icon };
+
+struct Picture {
+  std::string name;
+  Kind kind;
+  int pct;  // the display scale it is drawn for
+  Bytes bytes;
+  std::vector<Image> images;  // what the file should decode to
+};
+
+Picture png(std::string name, Kind kind, int pct, const Canvas& canvas) {
+  return {std::move(name), kind, pct, encodePng(canvas), {image(canvas)}};
 }
 
 std::vector<Picture> drawAll() {
@@ -394,33 +437,38 @@ std::vector<Picture> drawAll() {
                           {"minimise", minimiseGlyph()},
                           {"close", closeGlyph()}};
   std::vector<Picture> pictures;
-  for (const Glyph& g : glyphs) {
-    const std::string name = g.name;
-    pictures.push_back(picture(name + "_normal.png", button(g.shape, kWhite)));
-    pictures.push_back(
-        picture(name + "_hover.png", button(g.shape, name == "close" ? kCloseHoverYellow : kHoverBlue)));
-    if (name == "close")
-      pictures.push_back(picture(name + "_pressed.png", button(g.shape, kClosePressedRed)));
+  for (int pct : kScales) {
+    std::string tail = pct == 100 ? "" : "_";  // (appended, not "_" + ...: GCC 12 warns wrongly)
+    if (pct != 100) tail += std::to_string(pct);
+    tail += ".png";
+    for (const Glyph& g : glyphs) {
+      const std::string name = g.name;
+      const Colour hover = name == "close" ? kCloseHoverYellow : kHoverBlue;
+      pictures.push_back(png(name + "_normal" + tail, Kind::Button, pct, button(g.shape, kWhite, pct)));
+      pictures.push_back(png(name + "_hover" + tail, Kind::Button, pct, button(g.shape, hover, pct)));
+      if (name == "close") {
+        pictures.push_back(
+            png(name + "_pressed" + tail, Kind::Button, pct, button(g.shape, kClosePressedRed, pct)));
+      }
+    }
+    pictures.push_back(png("grip" + tail, Kind::Grip, pct, grip(pct)));
   }
-  pictures.push_back(picture("grip.png", grip()));
-  const Canvas icon = appIcon();
-  pictures.push_back(picture("app.ico", icon, true));
-  pictures.push_back(picture("app_icon.png", icon));
+  std::vector<Canvas> icons;
+  for (int size : kIconSizes) icons.push_back(appIcon(size));
+  std::vector<Image> iconImages;
+  for (const Canvas& icon : icons) iconImages.push_back(image(icon));
+  pictures.push_back({"app.ico", Kind::Icon, 100, encodeIco(icons), iconImages});
+  pictures.push_back(png("app_icon.png", Kind::Icon, 100, appIcon(kIconSize)));
   return pictures;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Checks of the encoded files themselves, so a broken encoder cannot write or bless them.
 
-struct Decoded {
-  int width = 0, height = 0;
-  Bytes rgba;
-};
-
-Decoded decodePng(const Bytes& bytes) {
+Image decodePng(const Bytes& bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  Decoded out;
+  Image out;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
   image.format = PNG_FORMAT_RGBA;
   Bytes rgba(PNG_IMAGE_SIZE(image));
@@ -434,34 +482,47 @@ Decoded decodePng(const Bytes& bytes) {
 unsigned get16(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8; }
 uint32_t get32(const Bytes& b, size_t at) { return get16(b, at) | uint32_t(get16(b, at + 2)) << 16; }
 
-// Reads the ICO back the way Windows does and returns its RGBA, or why it is malformed.
-std::string decodeIco(const Bytes& b, Bytes& rgba) {
-  constexpr int n = kIconSize;
-  constexpr size_t kPixels = 22 + 40, kMask = kPixels + n * n * 4, kEnd = kMask + n * 8;
-  if (b.size() != kEnd) return "size " + std::to_string(b.size()) + ", expected " + std::to_string(kEnd);
-  if (get16(b, 0) != 0 || get16(b, 2) != 1 || get16(b, 4) != 1) return "ICONDIR is not one icon";
-  if (b[6] != n || b[7] != n || get16(b, 10) != 1 || get16(b, 12) != 32 || get32(b, 14) != kEnd - 22 ||
-      get32(b, 18) != 22) {
-    return "ICONDIRENTRY does not describe a 48 x 48 32-bit image at offset 22";
-  }
-  if (get32(b, 22) != 40 || get32(b, 26) != n || get32(b, 30) != 2 * n || get16(b, 34) != 1 ||
-      get16(b, 36) != 32 || get32(b, 38) != 0) {
-    return "BITMAPINFOHEADER is not 48 x 96, one plane, 32 bits, uncompressed";
-  }
-  rgba.assign(size_t(n) * n * 4, 0);
-  for (int row = 0; row < n; ++row) {
-    const int y = n - 1 - row;
-    for (int x = 0; x < n; ++x) {
-      const uint8_t* p = &b[kPixels + (size_t(row) * n + x) * 4];
-      uint8_t* q = &rgba[(size_t(y) * n + x) * 4];
-      q[0] = p[2], q[1] = p[1], q[2] = p[0], q[3] = p[3];
-      const uint8_t maskByte = b[kMask + row * 8 + x / 8];
-      if (bool(maskByte & (0x80 >> (x % 8))) != (q[3] == 0)) return "AND mask disagrees with the alpha";
+// Reads the ICO back the way Windows does, every image of its directory, into `images`; returns
+// why it is malformed, or "".
+std::string decodeIco(const Bytes& b, std::vector<Image>& images) {
+  if (b.size() < 6 || get16(b, 0) != 0 || get16(b, 2) != 1) return "no ICONDIR of an icon";
+  const size_t count = get16(b, 4);
+  size_t at = 6 + 16 * count;  // the images follow the directory back to back
+  if (count == 0 || b.size() < at) return "ICONDIR holds no images or runs past the end";
+  for (size_t i = 0; i < count; ++i) {
+    const size_t entry = 6 + 16 * i;
+    const int n = b[entry];
+    const uint32_t maskStride = (n + 31) / 32 * 4, size = 40 + n * n * 4 + maskStride * n;
+    const std::string image = "image " + std::to_string(i) + " (" + std::to_string(n) + " px): ";
+    if (n == 0 || b[entry + 1] != n || get16(b, entry + 4) != 1 || get16(b, entry + 6) != 32 ||
+        get32(b, entry + 8) != size || get32(b, entry + 12) != at || b.size() < at + size) {
+      return image + "ICONDIRENTRY does not describe a square 32-bit image right after the one before";
     }
-    for (int i = n / 8; i < 8; ++i) {
-      if (b[kMask + row * 8 + i] != 0) return "AND mask padding is not zero";
+    if (get32(b, at) != 40 || get32(b, at + 4) != uint32_t(n) || get32(b, at + 8) != uint32_t(2 * n) ||
+        get16(b, at + 12) != 1 || get16(b, at + 14) != 32 || get32(b, at + 16) != 0) {
+      return image + "BITMAPINFOHEADER is not n x 2n, one plane, 32 bits, uncompressed";
     }
+    const size_t pixels = at + 40, mask = pixels + size_t(n) * n * 4;
+    Image decoded{n, n, Bytes(size_t(n) * n * 4)};
+    for (int row = 0; row < n; ++row) {
+      const int y = n - 1 - row;
+      const uint8_t* maskRow = &b[mask + row * maskStride];
+      for (int x = 0; x < n; ++x) {
+        const uint8_t* p = &b[pixels + (size_t(row) * n + x) * 4];
+        uint8_t* q = &decoded.rgba[(size_t(y) * n + x) * 4];
+        q[0] = p[2], q[1] = p[1], q[2] = p[0], q[3] = p[3];
+        if (bool(maskRow[x / 8] & (0x80 >> (x % 8))) != (q[3] == 0)) {
+          return image + "AND mask disagrees with the alpha";
+        }
+      }
+      for (uint32_t x = n; x < maskStride * 8; ++x) {
+        if (maskRow[x / 8] & (0x80 >> (x % 8))) return image + "AND mask padding is not zero";
+      }
+    }
+    images.push_back(std::move(decoded));
+    at += size;
   }
+  if (at != b.size()) return "size " + std::to_string(b.size()) + ", expected " + std::to_string(at);
   return "";
 }
 
@@ -469,24 +530,30 @@ std::vector<std::string> faults(const std::vector<Picture>& pictures) {
   std::vector<std::string> found;
   for (const Picture& p : pictures) {
     auto fault = [&](const std::string& what) { found.push_back(p.name + ": " + what); };
+    std::vector<Image> decoded;
     if (p.name.ends_with(".ico")) {
-      Bytes rgba;
-      if (std::string why = decodeIco(p.bytes, rgba); !why.empty()) {
+      if (std::string why = decodeIco(p.bytes, decoded); !why.empty()) {
         fault(why);
-      } else if (rgba != p.rgba) {
-        fault("pixels differ from the drawing");
+        continue;
       }
+    } else {
+      decoded.push_back(decodePng(p.bytes));
+      if (decoded[0].rgba.empty()) {
+        fault("does not decode as PNG");
+        continue;
+      }
+    }
+    if (decoded != p.images) {
+      fault("pixels differ from the drawing");
       continue;
     }
-    const Decoded d = decodePng(p.bytes);
-    const bool isButton = p.name != "grip.png" && p.name != "app_icon.png";
-    if (d.rgba.empty()) {
-      fault("does not decode as PNG");
-    } else if (d.rgba != p.rgba) {
-      fault("pixels differ from the drawing");
-    } else if (isButton && (d.width != kButtonSize || d.height != kButtonSize)) {
-      fault("a button must be 24 x 24");
-    } else if (isButton) {
+    if (p.kind == Kind::Icon) continue;
+    const Image& d = decoded[0];
+    const int side = scaled(p.kind == Kind::Button ? kButtonSize : kGripSize, p.pct);
+    if (d.width != side || d.height != side) {
+      fault("must be " + std::to_string(side) + " x " + std::to_string(side) + " at " +
+            std::to_string(p.pct) + " %");
+    } else if (p.kind == Kind::Button) {
       for (size_t i = 3; i < d.rgba.size(); i += 4) {
         if (d.rgba[i] != 255) {
           fault("a button must be fully opaque");
