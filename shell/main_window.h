@@ -43,6 +43,7 @@ class MainWindow {
   void StopRun();
 
   results::ResultRows& rows() { return rows_; }
+  ResultListView& listView() { return listView_; }
   const PictureButton* pictureButton(ControlId id) const;
   const LinkLabel* linkLabel(ControlId id) const;
   HWND tooltip() const { return tooltip_; }
