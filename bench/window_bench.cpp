@@ -32,10 +32,10 @@ void Serve(shell::MainWindow& window) {
 void Run(int count, int shortest, int longest) {
   shell::MainWindow window;
   window.Create(GetModuleHandleW(nullptr), SW_SHOWNORMAL);
-  SetWindowTextW(window.Control("编辑框_生成数"), std::to_wstring(count).c_str());
-  SetWindowTextW(window.Control("编辑框_字数1"), std::to_wstring(shortest).c_str());
-  SetWindowTextW(window.Control("编辑框_字数2"), std::to_wstring(longest).c_str());
-  SendMessageW(window.Control("选择框_随机姓氏"), BM_CLICK, 0, 0);
+  SetWindowTextW(window.Control(shell::ControlId::编辑框_生成数), std::to_wstring(count).c_str());
+  SetWindowTextW(window.Control(shell::ControlId::编辑框_字数1), std::to_wstring(shortest).c_str());
+  SetWindowTextW(window.Control(shell::ControlId::编辑框_字数2), std::to_wstring(longest).c_str());
+  SendMessageW(window.Control(shell::ControlId::选择框_随机姓氏), BM_CLICK, 0, 0);
   Serve(window);
 
   std::atomic<bool> running{true};
@@ -53,8 +53,8 @@ void Run(int count, int shortest, int longest) {
     probeDone = true;
   });
 
-  HWND list = window.Control("超级列表框1");
-  HWND button = window.Control("按钮_生成");
+  HWND list = window.Control(shell::ControlId::超级列表框1);
+  HWND button = window.Control(shell::ControlId::按钮_生成);
   ULONGLONG start = GetTickCount64();
   SendMessageW(button, BM_CLICK, 0, 0);
   while (!(IsWindowEnabled(button) && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == count)) {

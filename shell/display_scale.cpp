@@ -42,7 +42,10 @@ int PictureScale(int dpi) {
 std::string PictureName(std::string_view base, int dpi) {
   std::string name(base);
   int scale = PictureScale(dpi);
-  if (scale != 100) name += "_" + std::to_string(scale);
+  if (scale != 100) {
+    name += '_';  // appended apart: GCC 12 warns wrongly (-Wrestrict) about "_" + std::string
+    name += std::to_string(scale);
+  }
   return name;
 }
 

@@ -6,9 +6,9 @@
 namespace shell {
 
 // The tray icon's callback; lParam carries the mouse message.
-constexpr UINT kTrayIconMessage = 0x8064;
+constexpr UINT kTrayIconMessage = WM_APP + 100;
 // Posted by the close button: the window destroys itself when it arrives.
-constexpr UINT kDeferredDestroyMessage = 0x8065;
+constexpr UINT kDeferredDestroyMessage = WM_APP + 101;
 // Posted once by a run's worker as its last act: the list view shows every row.
 constexpr UINT kRunFinishedMessage = WM_APP + 1;
 
