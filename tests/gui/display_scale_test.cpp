@@ -9,6 +9,7 @@
 
 #include "display_scale.h"
 #include "picture.h"
+#include "tray_icon.h"
 #include "window_fixture.h"
 
 namespace {
@@ -192,6 +193,24 @@ TEST(PictureScale, TheNearestDrawnScaleNeverMadeLarger) {
   for (auto [dpi, scale] : cases) EXPECT_EQ(shell::PictureScale(dpi), scale) << dpi;
   EXPECT_EQ(shell::PictureName("grip", 96), "grip");
   EXPECT_EQ(shell::PictureName("grip", 144), "grip_150");
+}
+
+// The icon's image for a size: the one drawn for it, else the smallest larger, else the largest.
+TEST(IconImage, TheSizeDrawnForItNeverOneMadeLarger) {
+  const std::pair<int, int> cases[] = {{16, 16}, {20, 20}, {24, 24}, {32, 32},
+                                       {18, 20}, {33, 40}, {64, 64}, {96, 64}};
+  for (auto [size, width] : cases) {
+    HICON icon = shell::IconFromIcoBytes(shell::ResourceBytes("app_ico"), size);
+    ASSERT_NE(icon, nullptr) << size;
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, width) << size;
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+  }
 }
 
 }  // namespace
