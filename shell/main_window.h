@@ -53,6 +53,9 @@ class MainWindow {
   std::uint32_t checkMirror() const { return checkMirror_.load(); }
 
  private:
+  // Control identifiers (WM_COMMAND) count from here, in layout order.
+  static constexpr int kFirstControlId = 100;
+
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                         DWORD_PTR data);
