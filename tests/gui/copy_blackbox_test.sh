@@ -106,7 +106,8 @@ menu() {
 }
 
 # (a) a click on the third row, then Ctrl+C; (b) 复制昵称 on the fifth, and Ctrl+C again: the
-# right-click selected it; (c) 复制全部昵称 from the menu on the first row.
+# right-click selected it; (c) 复制全部昵称 from the menu on the first row. The left click goes
+# to the row's ID: the list selects a row only through its first column.
 click 20 "${row[2]}"
 copied "$work/third.txt" ctrl_c
 copied "$work/fifth.txt" menu "${row[4]}" 1

@@ -46,7 +46,7 @@ settled_shot() {
 
 shots=()
 for dpi in 96 120 144 192; do
-  xdotool mousemove 1023 767  # off the window: no hover colours, no tooltips
+  xdotool mousemove $((SCREEN_WIDTH - 1)) $((SCREEN_HEIGHT - 1))  # off the window: no hover colours, no tooltips
   set_dpi "$dpi"
   "$source_dir/scripts/wine-run.sh" "$exe" >/dev/null 2>&1 &
   pid=$!
