@@ -10,7 +10,7 @@ PACKAGES=(
   cmake g++ make ninja-build pkg-config dpkg-dev
   googletest libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
-  wine wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-zenhei fonts-wqy-microhei
+  wine wine64 xvfb xdotool xclip x11-utils imagemagick fonts-wqy-zenhei fonts-wqy-microhei
   clang libclang-rt-14-dev python3 python3-xlib locales libcli11-dev unicode-data
   wine32:i386
 )

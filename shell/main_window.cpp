@@ -127,7 +127,8 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
 }
 
 // Picture boxes and group boxes hold controls: what those controls tell their parent goes on
-// to the window.
+// to the window. That includes a control's context menu request, which the default handling
+// would pass on naming the container instead of the control.
 LRESULT CALLBACK MainWindow::ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                            DWORD_PTR data) {
   switch (message) {
@@ -137,6 +138,7 @@ LRESULT CALLBACK MainWindow::ContainerProc(HWND hwnd, UINT message, WPARAM wPara
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
     case WM_DRAWITEM:
+    case WM_CONTEXTMENU:
       return SendMessageW(reinterpret_cast<MainWindow*>(data)->hwnd_, message, wParam, lParam);
     case WM_LBUTTONDOWN: {
       // A press on a passive surface moves the window; labels and group boxes let it through.

@@ -104,10 +104,11 @@ void ResultListView::OnContextMenu(HWND owner, LPARAM where) {
     at = {area.left, area.bottom};
     ClientToScreen(list_, &at);
   } else {
+    // Any cell of the row counts: a plain hit test finds only the first column's.
     LVHITTESTINFO hit{};
     hit.pt = at;
     ScreenToClient(list_, &hit.pt);
-    row = ListView_HitTest(list_, &hit);
+    row = ListView_SubItemHitTest(list_, &hit);
     if (row >= 0) {
       ListView_SetItemState(list_, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
