@@ -135,26 +135,27 @@ void ResultListView::CopyNickname(HWND owner, int row) {
 void ResultListView::CopyAllNicknames(HWND owner) {
   int count = ListView_GetItemCount(list_);
   if (count <= 0) return;
-  std::string lines = std::to_string(count);
+  std::string counted = std::to_string(count);
   if (count > kCopyAllLimit) {
     Tell(owner,
-         "列表中有 " + lines + " 个昵称，一次最多复制 " + std::to_string(kCopyAllLimit) +
+         "列表中有 " + counted + " 个昵称，一次最多复制 " + std::to_string(kCopyAllLimit) +
              " 个。\r\n请用“导出昵称”把它们保存到文件。",
          MB_OK | MB_ICONWARNING);
     return;
   }
-  if (count > kCopyAllAskAbove &&
-      Tell(owner, "将把 " + lines + " 行昵称复制到剪贴板，继续吗？", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+  if (count > kCopyAllAskAbove && Tell(owner, "将把 " + counted + " 行昵称复制到剪贴板，继续吗？",
+                                       MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
     return;
   }
   // In slices, so that the rows' lock is never held for long while a run adds to them.
   std::wstring text;
+  std::size_t lines = 0;
   try {
     constexpr std::size_t kSlice = 65536;
     for (std::size_t first = 0; first < static_cast<std::size_t>(count); first += kSlice) {
       std::size_t last = std::min(first + kSlice, static_cast<std::size_t>(count)) - 1;
       for (const auto& row : rows_.Copy(first, last)) {
-        if (!text.empty() || first > 0) text += L"\r\n";
+        if (lines++ > 0) text += L"\r\n";  // an empty nickname keeps its line
         text += platform::Utf16FromGbk(row[1]);
       }
       if (text.size() > kCopyAllMaxCharacters) {

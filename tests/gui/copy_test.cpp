@@ -109,6 +109,16 @@ TEST_F(CopyTest, ARowOrTheWholeListReachesTheClipboardInOrder) {
   EXPECT_EQ(ListView_GetSelectedCount(List()), 1u) << "the list keeps its single selection";
 }
 
+TEST_F(CopyTest, EmptyNicknamesKeepTheirLines) {
+  for (const char* nickname : {"", "", "司马", ""}) {
+    int row = window.rows().Append();
+    window.rows().SetCell(row, 1, nickname);
+  }
+  window.listView().Show(true);
+  CopyAllAnswering(IDOK);
+  EXPECT_EQ(Clipboard(), L"\r\n\r\n" + platform::Utf16FromGbk("司马") + L"\r\n");
+}
+
 TEST_F(CopyTest, ALargeListIsCopiedOnlyWhenTheUserAgreesAndAnOverlyLargeOneNever) {
   using View = shell::ResultListView;
   FillRows(View::kCopyAllAskAbove + 1);
