@@ -28,7 +28,8 @@ int main() {
   if (!text) return 1;
   DWORD written = 0;
   return WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()), &written,
-                   nullptr) && written == utf8.size()
+                   nullptr) &&
+                 written == utf8.size()
              ? 0
              : 1;
 }
