@@ -1,7 +1,7 @@
 // Runs of 100,000 and 1,000,000 nicknames in the real window (under Wine here): how long
 // until the list shows every row, the peak memory, and how long the window takes to answer a
-// message from another thread while the run goes on. bench/window_bench.sh adds the answers to
-// real input.
+// message from another thread while the run goes on, and how long 复制全部昵称 takes then.
+// bench/window_bench.sh adds the answers to real input.
 // Usage: window_bench.exe [COUNT[:A-B]...]   (lengths 2-3 unless given)
 #include <windows.h>
 
@@ -70,12 +70,34 @@ void Run(int count, int shortest, int longest) {
   }
   probe.join();
 
+  // 复制全部昵称 on the whole list, timed from the user's answer where it asks first.
+  std::atomic<bool> copied{false};
+  std::atomic<ULONGLONG> answeredAt{0};
+  std::thread user([&] {
+    while (!copied) {
+      HWND box = FindWindowW(L"#32770", nullptr);
+      if (box && GetWindow(box, GW_OWNER) == hwnd) {
+        answeredAt = GetTickCount64();
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return;
+      }
+      Sleep(5);
+    }
+  });
+  ULONGLONG copyStart = GetTickCount64();
+  window.listView().CopyAllNicknames(hwnd);
+  ULONGLONG copyEnd = GetTickCount64();
+  copied = true;
+  user.join();
+  ULONGLONG copyTime = copyEnd - std::max(copyStart, answeredAt.load());
+
   PROCESS_MEMORY_COUNTERS memory{};
   GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
   std::printf(
       "%9d nicknames of %d-%d: %6.2f s until the list shows them all; peak memory %6.1f MB; "
-      "slowest answer during the run %llu ms\n",
-      count, shortest, longest, elapsed / 1000.0, memory.PeakPagefileUsage / 1048576.0, slowest.load());
+      "slowest answer during the run %llu ms; copying them all %llu ms\n",
+      count, shortest, longest, elapsed / 1000.0, memory.PeakPagefileUsage / 1048576.0, slowest.load(),
+      copyTime);
   std::fflush(stdout);
 }
 
