@@ -63,7 +63,8 @@ void MainWindow::OnCreate() {
   CreateControls();
 }
 
-// The window's fonts at its scale. The controls are given the new ones before the old ones go.
+// The window's fonts at its scale. The controls are given the new ones before the old ones go;
+// they are drawn with them when the window is next painted.
 void MainWindow::MakeFonts() {
   std::wstring yahei = platform::Utf16FromGbk("微软雅黑");
   auto yaheiOf = [&](int pixels) {
@@ -87,7 +88,7 @@ void MainWindow::MakeFonts() {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     if (controls_[i]) {
       SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(MainWindowControls()[i].font)),
-                   TRUE);
+                   FALSE);
     }
   }
   for (HFONT font : old) {

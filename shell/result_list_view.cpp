@@ -157,13 +157,14 @@ void ResultListView::CopyAllNicknames(HWND owner) {
       for (const auto& row : rows_.Copy(first, last)) {
         if (lines++ > 0) text += L"\r\n";  // an empty nickname keeps its line
         text += platform::Utf16FromGbk(row[1]);
-      }
-      if (text.size() > kCopyAllMaxCharacters) {
-        Tell(owner,
-             "这些昵称太长，一次最多复制 " + std::to_string(kCopyAllMaxCharacters) +
-                 " 个字。\r\n请用“导出昵称”把它们保存到文件。",
-             MB_OK | MB_ICONWARNING);
-        return;
+        // Checked as the text grows: a slice of the longest nicknames would need gigabytes.
+        if (text.size() > kCopyAllMaxCharacters) {
+          Tell(owner,
+               "这些昵称太长，一次最多复制 " + std::to_string(kCopyAllMaxCharacters) +
+                   " 个字。\r\n请用“导出昵称”把它们保存到文件。",
+               MB_OK | MB_ICONWARNING);
+          return;
+        }
       }
     }
   } catch (const std::bad_alloc&) {

@@ -1,14 +1,11 @@
 // Compiled with GBK literals. The window on displays of other scales: a display change moves,
 // sizes and re-fonts every control, shows the pictures drawn for the new scale, and going back
 // puts everything where a fresh window has it.
-#include <png.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "display_scale.h"
-#include "picture.h"
 #include "tray_icon.h"
 #include "window_fixture.h"
 
@@ -16,20 +13,6 @@ namespace {
 
 using shell::Place;
 using shell::Scaled;
-
-// What a PNG resource shows, as COLORREFs, row by row.
-std::vector<COLORREF> PicturePixels(const std::string& name) {
-  std::string_view bytes = shell::ResourceBytes(name);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-  std::vector<COLORREF> pixels;
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) pixels.push_back(RGB(rgb[i], rgb[i + 1], rgb[i + 2]));
-  return pixels;
-}
 
 class DisplayScaleTest : public WindowTest {
  protected:
@@ -64,19 +47,6 @@ class DisplayScaleTest : public WindowTest {
                    at.y + MulDiv(now.bottom - now.top, dpi, window.dpi())};
     SendMessageW(window.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     Pump(50);
-  }
-  std::vector<COLORREF> Shown(HWND control) {
-    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    Pump(30);
-    RECT area;
-    GetClientRect(control, &area);
-    HDC dc = GetDC(control);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < area.bottom; ++y) {
-      for (int x = 0; x < area.right; ++x) pixels.push_back(GetPixel(dc, x, y));
-    }
-    ReleaseDC(control, dc);
-    return pixels;
   }
   // How far the text's ink reaches right and down when drawn at 0,0 in that font.
   static SIZE Ink(HFONT font, const std::wstring& text) {

@@ -1,11 +1,6 @@
 // Compiled with GBK literals. Picture buttons, link labels, tooltips, tray and close, driven
 // through the messages the system would send.
-#include <png.h>
-
-#include <vector>
-
 #include "messages.h"
-#include "picture.h"
 #include "window_fixture.h"
 
 namespace {
@@ -14,33 +9,8 @@ using State = shell::PictureButton::State;
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
-// The PNG resource's pixels as COLORREFs, to compare with what the screen shows.
-std::vector<COLORREF> PicturePixels(std::string_view name) {
-  std::string_view bytes = shell::ResourceBytes(name);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-  std::vector<COLORREF> pixels;
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) pixels.push_back(RGB(rgb[i], rgb[i + 1], rgb[i + 2]));
-  return pixels;
-}
-
 class LifecycleTest : public WindowTest {
  protected:
-  std::vector<COLORREF> Shown(HWND control) {
-    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    Pump(30);
-    HDC dc = GetDC(control);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < 24; ++y) {
-      for (int x = 0; x < 24; ++x) pixels.push_back(GetPixel(dc, x, y));
-    }
-    ReleaseDC(control, dc);
-    return pixels;
-  }
   State StateOf(Id id) { return window.pictureButton(id)->state(); }
 };
 

@@ -5,15 +5,32 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "codepage936.h"
 #include "export_text.h"
 #include "main_window.h"
+#include "picture.h"
 
 using Id = shell::ControlId;
+
+// What a PNG resource of the program shows, as COLORREFs, row by row.
+inline std::vector<COLORREF> PicturePixels(std::string_view name) {
+  std::string_view bytes = shell::ResourceBytes(name);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+  std::vector<COLORREF> pixels;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) pixels.push_back(RGB(rgb[i], rgb[i + 1], rgb[i + 2]));
+  return pixels;
+}
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -45,6 +62,21 @@ class WindowTest : public ::testing::Test {
     }
   }
   void Pump(int ms) { PumpUntil(nullptr, ms); }
+
+  // What a control shows once it has painted, row by row.
+  std::vector<COLORREF> Shown(HWND control) {
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(30);
+    RECT area;
+    GetClientRect(control, &area);
+    HDC dc = GetDC(control);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < area.bottom; ++y) {
+      for (int x = 0; x < area.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+    }
+    ReleaseDC(control, dc);
+    return pixels;
+  }
 
   HWND Control(Id id) { return window.Control(id); }
   void SetText(Id id, std::string_view gbkText) {
