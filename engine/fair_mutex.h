@@ -24,6 +24,10 @@ class FairMutex {
     }
   }
   void unlock() { serving_.fetch_add(1, std::memory_order_release); }
+  // The threads that hold the lock or have asked for it, for tests.
+  std::uint32_t Queued() const {
+    return next_.load(std::memory_order_acquire) - serving_.load(std::memory_order_acquire);
+  }
 
  private:
   std::atomic<std::uint32_t> next_{0};

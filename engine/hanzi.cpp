@@ -1,15 +1,6 @@
 #include "hanzi.h"
 
-#include "random.h"
-
 namespace nickname {
-
-void FillRandomHanzi(char* out, std::int32_t n) {
-  for (std::int32_t i = 0; i < n; ++i) {
-    *out++ = HanziByteFromDraw(ClockDraw());
-    *out++ = HanziByteFromDraw(ClockDraw());
-  }
-}
 
 std::string RandomHanzi() { return RandomHanziText(1); }
 
@@ -17,7 +8,7 @@ std::string RandomHanziText(std::int32_t n) {
   std::string text;
   if (n <= 0) return text;
   text.resize(2 * static_cast<std::size_t>(n));
-  FillRandomHanzi(text.data(), n);
+  for (char& byte : text) byte = HanziByteFromDraw(ClockDraw());
   return text;
 }
 

@@ -8,15 +8,19 @@
 
 namespace nickname {
 
-// One byte of a random character from a draw r (0 to 32767): 256 - (38 + r mod 43), so
-// a larger draw gives a smaller byte, 0xDA to 0xB0.
-inline char HanziByteFromDraw(std::uint32_t r) { return static_cast<char>(-RangeFromDraw(r, 38, 80)); }
+// The block every random character of the window comes from: lead and trail byte each from
+// kHanziByteFirst to kHanziByteLast.
+inline constexpr unsigned kHanziByteFirst = 0xB0, kHanziByteLast = 0xDA;
 
-// Writes n random characters (2n bytes) to out: for each, the lead byte is drawn first,
-// then the trail byte.
-void FillRandomHanzi(char* out, std::int32_t n);
+// One byte of a random character from a draw r (0 to 32767): 256 - (38 + r mod 43), so a
+// larger draw gives a smaller byte, 0xDA to 0xB0.
+inline char HanziByteFromDraw(std::uint32_t r) {
+  return static_cast<char>(-RangeFromDraw(r, 0x100 - kHanziByteLast, 0x100 - kHanziByteFirst));
+}
+
 std::string RandomHanzi();
-// n random characters (2n bytes); the empty text when n is 0 or negative.
+// n random characters (2n bytes); the empty text when n is 0 or negative. For each, the lead
+// byte is drawn first, then the trail byte.
 std::string RandomHanziText(std::int32_t n);
 
 }  // namespace nickname

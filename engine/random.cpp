@@ -42,12 +42,9 @@ void SeedRandomFromClock() {
 }
 
 std::int32_t RandomInRange(std::int32_t min, std::int32_t max) {
-  if (min < 0) min = 0;
-  if (max < 0) max = 0;
-  std::int32_t lo = min < max ? min : max;
-  std::int32_t hi = min < max ? max : min;
-  if (lo == hi) return lo;
-  return BetweenFromDraw(GeneratorStep(generatorState), lo, hi);
+  Lengths between(min, max);
+  if (between.lo == between.hi) return between.lo;
+  return between.lo + static_cast<std::int32_t>(GeneratorStep(generatorState) % between.divisor());
 }
 
 std::uint32_t& ThreadGeneratorState() { return generatorState; }

@@ -66,13 +66,41 @@ inline std::int32_t RangeFromDraw(std::uint32_t r, std::int32_t min, std::int32_
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(min) + offset);
 }
 
-// How a draw r becomes a value between 0 <= lo < hi, as RandomInRange makes it: the divisor
-// hi - lo + 1 is capped at 2147483647.
-inline std::int32_t BetweenFromDraw(std::uint32_t r, std::int32_t lo, std::int32_t hi) {
-  std::uint32_t divisor = static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo) + 1u;
-  if (divisor > 2147483647u) divisor = 2147483647u;
-  return lo + static_cast<std::int32_t>(r % divisor);
-}
+// r mod d for a draw r below 32768 and a divisor d fixed for many draws, by one multiplication:
+// with m = floor(2^32 / d) + 1, floor(r * m / 2^32) is floor(r / d) for every r < 2^15 and
+// d < 2^17 (the error r * (m - 2^32 / d) / 2^32 stays below 1 / d). A divisor above 32767
+// leaves r as it is.
+class DrawModulus {
+ public:
+  DrawModulus() = default;
+  explicit DrawModulus(std::uint32_t d) : d_(d), m_(d > 32767 ? 0 : (std::uint64_t{1} << 32) / d + 1) {}
+  std::uint32_t operator()(std::uint32_t r) const {
+    if (m_ == 0) return r;
+    auto q = static_cast<std::uint32_t>((r * m_) >> 32);
+    return r - q * d_;
+  }
+
+ private:
+  std::uint32_t d_ = 1;
+  std::uint64_t m_ = 0;
+};
+
+// The body lengths two bounds allow: negative bounds count as 0, and either may be the larger.
+// A length is lo + r mod (hi - lo + 1) for a draw r, the divisor capped at 2147483647, so at
+// most 32767 above lo: longest() is the longest a draw gives.
+struct Lengths {
+  std::int32_t lo, hi;
+  constexpr Lengths(std::int32_t bound1, std::int32_t bound2) : lo(0), hi(0) {
+    std::int32_t a = bound1 < 0 ? 0 : bound1, b = bound2 < 0 ? 0 : bound2;
+    lo = a < b ? a : b;
+    hi = a < b ? b : a;
+  }
+  std::uint32_t divisor() const {
+    std::uint32_t width = static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo) + 1u;
+    return width > 2147483647u ? 2147483647u : width;
+  }
+  std::int64_t longest() const { return hi - lo > 32767 ? std::int64_t{lo} + 32767 : hi; }
+};
 
 // One generator step on the mixed counter: 0 to 32767.
 inline std::uint32_t ClockDraw() {
@@ -108,5 +136,14 @@ std::int32_t RandomInRange(std::int32_t min, std::int32_t max);
 
 // The calling thread's generator state, for tests.
 std::uint32_t& ThreadGeneratorState();
+
+// The window's sources of draws, as a NicknameDrawer takes them: the counter for characters and
+// single surnames; the calling thread's seeded generator for lengths and compound entries,
+// seeded anew from the clock before each entry is drawn.
+struct WindowDraws {
+  std::uint32_t Character() { return ClockDraw(); }
+  std::uint32_t Choice() { return GeneratorStep(ThreadGeneratorState()); }
+  void BeforeEntry() { SeedRandomFromClock(); }
+};
 
 }  // namespace nickname

@@ -1,51 +1,61 @@
 #include "surnames.h"
 
-#include "random.h"
-#include "surname_tables.h"
+#include <algorithm>
+
+#include "characters.h"
 #include "text.h"
 
 namespace nickname {
 
-SurnameArray CompoundSurnames{CompoundSurnameText};
-SurnameArray CommonCompoundSurnames{CommonCompoundSurnameText};
+namespace {
 
-std::string SurnameArray::Pick() {
-  std::lock_guard lock(mutex_);
-  if (entries_.empty()) Fill(SplitText(table_, " "));
-  SeedRandomFromClock();
-  // An array of nothing but empty entries would otherwise draw forever.
-  if (!hasNonEmptyEntry_) return {};
-  for (;;) {
-    std::int32_t count = static_cast<std::int32_t>(entries_.size());
-    const std::string& entry = entries_[static_cast<std::size_t>(RandomInRange(1, count) - 1)];
-    if (!entry.empty()) return entry;
+std::vector<std::string> Characters(std::string_view table) {
+  std::vector<std::string> entries;
+  for (std::size_t i = 0; i + 1 < table.size(); i += 2) entries.emplace_back(table.substr(i, 2));
+  return entries;
+}
+
+std::string PickEntry(HeadKind head) {
+  static const EntryPicker compound(SurnameEntries(HeadKind::CompoundSurname));
+  static const EntryPicker common(SurnameEntries(HeadKind::CommonCompoundSurname));
+  WindowDraws draws;
+  draws.BeforeEntry();
+  const EntryPicker& picker = head == HeadKind::CompoundSurname ? compound : common;
+  return std::string(picker.Pick([&] { return draws.Choice(); }));
+}
+
+}  // namespace
+
+std::span<const std::string> SurnameEntries(HeadKind head) {
+  static const std::vector<std::string> single = Characters(SingleSurnameText);
+  static const std::vector<std::string> compound = SplitText(CompoundSurnameText, " ");
+  static const std::vector<std::string> common = SplitText(CommonCompoundSurnameText, " ");
+  switch (head) {
+    case HeadKind::SingleSurname:
+      return single;
+    case HeadKind::CompoundSurname:
+      return compound;
+    case HeadKind::CommonCompoundSurname:
+      return common;
+    default:
+      return {};
   }
 }
 
-std::size_t SurnameArray::size() {
-  std::lock_guard lock(mutex_);
-  return entries_.size();
-}
-
-void SurnameArray::Release() {
-  std::lock_guard lock(mutex_);
-  Fill({});
-}
-
-void SurnameArray::Assign(std::vector<std::string> entries) {
-  std::lock_guard lock(mutex_);
-  Fill(std::move(entries));
-}
-
-void SurnameArray::Fill(std::vector<std::string> entries) {
-  entries_ = std::move(entries);
-  hasNonEmptyEntry_ = false;
-  for (const auto& entry : entries_) hasNonEmptyEntry_ |= !entry.empty();
+EntryPicker::EntryPicker(std::span<const std::string> entries, const std::vector<std::uint16_t>& excluded)
+    : entries_(entries), index_(static_cast<std::uint32_t>(entries.size())) {
+  std::vector<char> barred;
+  for (const std::string& entry : entries) {
+    bool bar = entry.empty() || FirstExcluded(entry, excluded);
+    barred.push_back(bar);
+    any_ = any_ || !bar;
+    longest_ = std::max(longest_, entry.size());
+  }
+  if (std::find(barred.begin(), barred.end(), 1) != barred.end()) barred_ = std::move(barred);
 }
 
 std::string PickSingleSurname() { return std::string(SingleSurnameFromDraw(ClockDraw())); }
-
-std::string PickCompoundSurname() { return CompoundSurnames.Pick(); }
-std::string PickCommonCompoundSurname() { return CommonCompoundSurnames.Pick(); }
+std::string PickCompoundSurname() { return PickEntry(HeadKind::CompoundSurname); }
+std::string PickCommonCompoundSurname() { return PickEntry(HeadKind::CommonCompoundSurname); }
 
 }  // namespace nickname

@@ -35,7 +35,7 @@ void ResultRows::Clear() {
   Release(std::move(released));
 }
 
-std::int32_t ResultRows::Append() {
+std::int32_t ResultRows::AppendResultRow() {
   std::int32_t index;
   {
     std::lock_guard lock(mutex_);
@@ -51,7 +51,7 @@ std::int32_t ResultRows::Append() {
   return index;
 }
 
-void ResultRows::SetCell(std::int32_t row, std::int32_t column, std::string_view text) {
+void ResultRows::SetResultCell(std::int32_t row, std::int32_t column, std::string_view text) {
   {
     std::lock_guard lock(mutex_);
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size() || column < 0 || column >= kColumns) return;

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "fair_mutex.h"
+#include "generation.h"
 
 namespace results {
 
-class ResultRows {
+class ResultRows : public nickname::ResultList {
  public:
   static constexpr std::int32_t kColumns = 2;  // "ID" and "昵称"
   using Rows = std::deque<std::array<std::string, kColumns>>;
@@ -25,9 +26,9 @@ class ResultRows {
   void Clear();
   // Adds an empty row after the last one and returns its index (the number of rows before
   // the call), or -1 when memory runs out.
-  std::int32_t Append();
+  std::int32_t AppendResultRow() override;
   // Replaces one cell's text; a row or column that does not exist is ignored.
-  void SetCell(std::int32_t row, std::int32_t column, std::string_view text);
+  void SetResultCell(std::int32_t row, std::int32_t column, std::string_view text) override;
 
   std::size_t size() const;
   // How many clears there have been: rows shown before a different count are stale.

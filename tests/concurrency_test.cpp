@@ -1,44 +1,64 @@
-// Runs against the result rows while other threads clear them and copy ExportText, as the
-// clear and export buttons do during a run. Meant for the thread-sanitizer build as well.
+// A run fills the result rows while other threads read, copy and clear them and copy ExportText,
+// as the list view, the copy menu, the clear and the export buttons do during a run. Meant for
+// the thread-sanitizer build as well. Compiled with GBK literals.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 #include "generation.h"
 #include "result_rows.h"
-#include "rows_window.h"
+#include "surnames.h"
 #include "text.h"
 
 namespace {
 
-TEST(Concurrency, RunsWhileTheListIsClearedAndExportTextCopied) {
+// A compound surname and two body characters, whole.
+bool IsWholeNickname(std::string_view name) {
+  for (const std::string& entry : nickname::SurnameEntries(nickname::HeadKind::CompoundSurname)) {
+    if (name.size() == entry.size() + 4 && name.substr(0, entry.size()) == entry) return true;
+  }
+  return false;
+}
+
+TEST(Concurrency, RunsWhileTheRowsAreReadAndClearedAndExportTextCopied) {
   results::ResultRows rows;
   nickname::SharedExportText exportText;
   std::atomic<bool> done{false};
-  std::atomic<int> partialCopies{0};
+  std::atomic<int> badRows{0}, rowsSeen{0}, partialCopies{0};
   std::thread clearer([&] {
     while (!done) {
+      // One moment's rows: each numbered from its index, or not yet; each nickname whole, or not yet.
+      auto copy = rows.Copy(0, SIZE_MAX);
+      for (std::size_t i = 0; i < copy.size(); ++i) {
+        const auto& [id, name] = copy[i];
+        badRows += (!id.empty() && id != std::to_string(i + 1)) || (!name.empty() && !IsWholeNickname(name));
+      }
+      rowsSeen += static_cast<int>(copy.size());
       rows.Clear();
-      for (std::size_t i = 0; i < rows.size(); ++i) rows.Cell(i, 1);
     }
   });
   std::thread exporter([&] {
     while (!done) {
-      std::string copy = exportText.Copy();
-      // A whole text: nicknames of a compound surname and two characters, never cut.
-      for (const auto& name : nickname::SplitText(copy, "\r\n")) partialCopies += name.size() < 8;
+      for (const auto& name : nickname::SplitText(exportText.Copy(), "\r\n")) partialCopies += !IsWholeNickname(name);
     }
   });
-  using C = nickname::Control;
-  RowsWindow window(
-      rows,
-      {{C::编辑框_生成数, "40"}, {C::编辑框_指定前缀, "2"}, {C::编辑框_字数1, "2"}, {C::编辑框_字数2, "2"}},
-      {{C::选择框_随机复姓, true}});
-  for (int run = 0; run < 1000; ++run) nickname::GenerateNicknames(window, exportText);
+  nickname::GenerationOptions options;
+  options.Count = 40;
+  options.LengthBound1 = options.LengthBound2 = 2;
+  std::atomic<nickname::HeadKind> head{nickname::HeadKind::CompoundSurname};
+  std::atomic<bool> stop{false};
+  for (int run = 0; run < 1000; ++run) {
+    rows.Clear();  // as the window does before each run
+    exportText.Clear();
+    nickname::GenerateNicknames(options, head, rows, exportText, stop);
+  }
   done = true;
   clearer.join();
   exporter.join();
+  EXPECT_EQ(badRows, 0);
+  EXPECT_GT(rowsSeen, 0);
   EXPECT_EQ(partialCopies, 0);
   EXPECT_EQ(nickname::SplitText(exportText.Copy(), "\r\n").size(), 40u);
 }

@@ -4,15 +4,14 @@
 
 #include <set>
 
-#include "fake_window.h"
+#include "clock_fixture.h"
 #include "generation.h"
-#include "surname_tables.h"
+#include "result_list_fake.h"
+#include "surnames.h"
 #include "text.h"
 
 using namespace nickname;
-using C = Control;
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 
 namespace {
 
@@ -32,73 +31,55 @@ bool IsBody(std::string_view text) {
 
 class Generation : public ::testing::Test {
  protected:
-  FakeWindow window;
+  FakeResultList list;
   SharedExportText exportText;
+  GenerationOptions options;
+  std::atomic<HeadKind> head{HeadKind::None};
+  std::atomic<bool> stop{false};
 
   void SetUp() override {
-    window.texts = {{C::编辑框_生成数, "5"}, {C::编辑框_字数1, "2"}, {C::编辑框_字数2, "3"}};
+    options.Count = 5;
+    options.LengthBound1 = 2;
+    options.LengthBound2 = 3;
   }
-  void Generate() { GenerateNicknames(window, exportText); }
+  void Generate() { GenerateNicknames(options, head, list, exportText, stop); }
 };
 
-TEST_F(Generation, CallsTheWindowInTheRunOrder) {
-  window.texts[C::编辑框_生成数] = "2";
-  window.checks[C::选择框_指定后缀] = true;
-  window.checks[C::选择框_随机复姓] = true;
-  window.texts[C::编辑框_指定后缀] = "后";
-  exportText.Append("left over");
-  std::vector<std::size_t> exportSizeAtReads;
-  window.beforeRead = [&](C) { exportSizeAtReads.push_back(exportText.size()); };
-  Generate();
-  EXPECT_EQ(exportSizeAtReads.front(), 0u) << "ExportText is emptied before the options are read";
-  EXPECT_THAT(window.log,
-              ElementsAre("clear", "text 生成数", "text 指定前缀", "check 选指定后缀", "text 指定后缀",
-                          "text 字数1", "text 字数2",                                            //
-                          "check 随机姓氏", "check 随机复姓", "append", "cell 0 0", "cell 0 1",  //
-                          "check 随机姓氏", "check 随机复姓", "append", "cell 1 0", "cell 1 1",  //
-                          "enable 生成"));
-  EXPECT_EQ(exportText.Copy(), Join(window.Nicknames()));
-  for (const auto& name : window.Nicknames()) EXPECT_EQ(name.substr(name.size() - 2), "后");
-  EXPECT_TRUE(window.generateEnabled);
-}
-
-TEST_F(Generation, SuffixTextIsNotReadWhenItsBoxIsClear) {
-  window.texts[C::编辑框_指定后缀] = "后";
-  Generate();
-  EXPECT_THAT(window.log, ::testing::Not(::testing::Contains("text 指定后缀")));
-  for (const auto& name : window.Nicknames()) EXPECT_TRUE(IsBody(name)) << name;
-}
-
-TEST_F(Generation, CountTextGivesTheNumberOfRowsNumberedFromOne) {
-  struct Case {
-    const char* count;
-    std::size_t rows;
-  };
-  for (Case c : {Case{"", 0}, Case{"abc", 0}, Case{"0", 0}, Case{"-3", 0}, Case{"12abc", 12},
-                 Case{"１０", 10}, Case{"  4", 4}}) {
-    window.rows = {{"stale", "row"}};
-    window.generateEnabled = false;
-    window.texts[C::编辑框_生成数] = c.count;
+TEST_F(Generation, MakesCountNicknamesInRowsNumberedFromOne) {
+  exportText.Append("left over by the window");  // the window empties it before a run
+  options.SuffixText = "后";
+  for (std::int32_t count : {0, -3, 1, 12}) {
+    list.rows.clear();
+    exportText.Clear();
+    options.Count = count;
     Generate();
-    ASSERT_EQ(window.rows.size(), c.rows) << c.count;
-    for (std::size_t i = 0; i < c.rows; ++i) EXPECT_EQ(window.rows[i][0], std::to_string(i + 1));
-    EXPECT_EQ(exportText.Copy(), Join(window.Nicknames()));
-    EXPECT_TRUE(window.generateEnabled);
+    std::size_t expected = count > 0 ? static_cast<std::size_t>(count) : 0;
+    ASSERT_EQ(list.rows.size(), expected) << count;
+    for (std::size_t i = 0; i < expected; ++i) {
+      EXPECT_EQ(list.rows[i][0], std::to_string(i + 1));
+      EXPECT_EQ(list.rows[i][1].substr(list.rows[i][1].size() - 2), "后");
+      EXPECT_TRUE(IsBody(list.rows[i][1].substr(0, list.rows[i][1].size() - 2)));
+    }
+    EXPECT_EQ(exportText.Copy(), Join(list.Nicknames()));
   }
+  EXPECT_THAT(std::vector<std::string>(list.log.end() - 3, list.log.end()),
+              ElementsAre("append", "cell 11 0", "cell 11 1"));
 }
 
 TEST_F(Generation, BodyLengthLiesBetweenTheBoundsInEitherOrder) {
   struct Case {
-    const char* bound1;
-    const char* bound2;
+    std::int32_t bound1, bound2;
     std::size_t shortest, longest;
   };
-  for (Case c : {Case{"2", "4", 2, 4}, Case{"4", "2", 2, 4}, Case{"3", "3", 3, 3}, Case{"", "", 0, 0},
-                 Case{"-2", "-1", 0, 0}, Case{"-2", "1", 0, 1}, Case{"４", "２", 2, 4}}) {
-    window.texts = {{C::编辑框_生成数, "300"}, {C::编辑框_字数1, c.bound1}, {C::编辑框_字数2, c.bound2}};
+  for (Case c : {Case{2, 4, 2, 4}, Case{4, 2, 2, 4}, Case{3, 3, 3, 3}, Case{0, 0, 0, 0}, Case{-2, -1, 0, 0},
+                 Case{-2, 1, 0, 1}, Case{9, 11, 9, 11}}) {
+    list.rows.clear();
+    options.Count = 300;
+    options.LengthBound1 = c.bound1;
+    options.LengthBound2 = c.bound2;
     Generate();
     std::set<std::size_t> lengths;
-    for (const auto& name : window.Nicknames()) {
+    for (const auto& name : list.Nicknames()) {
       ASSERT_TRUE(IsBody(name));
       lengths.insert(name.size() / 2);
     }
@@ -107,117 +88,135 @@ TEST_F(Generation, BodyLengthLiesBetweenTheBoundsInEitherOrder) {
   }
 }
 
-TEST_F(Generation, TheFirstSelectedHeadBoxDecidesTheHead) {
-  auto single = std::string(SingleSurnameText);
-  auto compound = SplitText(CompoundSurnameText, " ");
-  auto common = SplitText(CommonCompoundSurnameText, " ");
-  auto startsWithOneOf = [](const std::string& name, const std::vector<std::string>& heads) {
-    for (const auto& head : heads) {
-      if (name.size() == head.size() + 4 && name.compare(0, head.size(), head) == 0 &&
-          IsBody(name.substr(head.size())))
-        return true;
-    }
-    return false;
+// Whether name is one of heads followed by a body of two characters.
+bool StartsWithOneOf(const std::string& name, std::span<const std::string> heads) {
+  for (const auto& head : heads) {
+    if (name.size() == head.size() + 4 && name.compare(0, head.size(), head) == 0 &&
+        IsBody(name.substr(head.size())))
+      return true;
+  }
+  return false;
+}
+
+TEST_F(Generation, EachHeadKindDrawsItsHeads) {
+  options.LengthBound1 = options.LengthBound2 = 2;  // a fixed body tells a head from a body
+  options.PrefixText = "前缀";
+  const std::vector<std::string> none = {""}, prefix = {"前缀"};
+  const std::pair<HeadKind, std::span<const std::string>> cases[] = {
+      {HeadKind::None, none},
+      {HeadKind::SingleSurname, SurnameEntries(HeadKind::SingleSurname)},
+      {HeadKind::CompoundSurname, SurnameEntries(HeadKind::CompoundSurname)},
+      {HeadKind::CommonCompoundSurname, SurnameEntries(HeadKind::CommonCompoundSurname)},
+      {HeadKind::Prefix, prefix},
   };
-  std::vector<std::string> singles;
-  for (std::size_t i = 0; i < single.size(); i += 2) singles.push_back(single.substr(i, 2));
-  // A fixed body length tells a head from a body that happens to start like one.
-  window.texts[C::编辑框_字数1] = window.texts[C::编辑框_字数2] = "2";
-  window.texts[C::编辑框_指定前缀] = "前缀";
-  struct Case {
-    std::vector<C> selected;
-    std::vector<std::string> heads;
-  };
-  const Case cases[] = {
-      {{}, {""}},
-      {{C::选择框_随机姓氏}, singles},
-      {{C::选择框_随机复姓}, compound},
-      {{C::选择框_常用复姓}, common},
-      {{C::选择框_指定前缀}, {"前缀"}},
-      {{C::选择框_指定前缀, C::选择框_常用复姓}, common},
-      {{C::选择框_指定前缀, C::选择框_随机复姓, C::选择框_随机姓氏}, singles},
-  };
-  for (const Case& c : cases) {
-    window.checks.clear();
-    for (C box : c.selected) window.checks[box] = true;
+  for (auto [kind, heads] : cases) {
+    list.rows.clear();
+    head = kind;
     Generate();
-    ASSERT_EQ(window.rows.size(), 5u);
-    for (const auto& name : window.Nicknames()) EXPECT_TRUE(startsWithOneOf(name, c.heads)) << name;
+    ASSERT_EQ(list.rows.size(), 5u);
+    for (const auto& name : list.Nicknames()) EXPECT_TRUE(StartsWithOneOf(name, heads)) << name;
   }
 }
 
-TEST_F(Generation, HeadBoxesAreReadPerNicknameWhileTextsAreReadOnce) {
-  window.texts[C::编辑框_生成数] = "6";
-  window.texts[C::编辑框_字数1] = window.texts[C::编辑框_字数2] = "1";
-  window.texts[C::编辑框_指定前缀] = "甲";
-  window.texts[C::编辑框_指定后缀] = "乙";
-  window.checks[C::选择框_指定后缀] = true;
-  window.afterAppend = [&](std::int32_t row) {
-    if (row == 2) {
-      window.checks[C::选择框_指定前缀] = true;  // from the fourth nickname on
-      window.texts[C::编辑框_指定前缀] = "丙";
-      window.texts[C::编辑框_指定后缀] = "丁";
-      window.checks[C::选择框_指定后缀] = false;
-    }
+TEST_F(Generation, AHeadChangedDuringARunCountsFromTheNextNickname) {
+  options.Count = 6;
+  options.LengthBound1 = options.LengthBound2 = 1;
+  options.PrefixText = "甲";
+  options.SuffixText = "乙";
+  list.afterAppend = [&](std::int32_t row) {
+    if (row == 2) head = HeadKind::Prefix;  // from the fourth nickname on
   };
   Generate();
-  auto names = window.Nicknames();
+  auto names = list.Nicknames();
   ASSERT_EQ(names.size(), 6u);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    std::string head = i < 3 ? "" : "甲";
-    EXPECT_EQ(names[i].substr(0, head.size()), head) << i;
-    EXPECT_EQ(names[i].size(), head.size() + 4) << i;
+    std::string expectedHead = i < 3 ? "" : "甲";
+    EXPECT_EQ(names[i].substr(0, expectedHead.size()), expectedHead) << i;
+    EXPECT_EQ(names[i].size(), expectedHead.size() + 4) << i;
     EXPECT_EQ(names[i].substr(names[i].size() - 2), "乙") << i;
   }
 }
 
 TEST_F(Generation, AClearMidRunRestartsTheNumbersButExportTextKeepsEverything) {
-  window.texts[C::编辑框_生成数] = "8";
+  options.Count = 8;
   bool cleared = false;
-  window.afterAppend = [&](std::int32_t row) {
+  list.afterAppend = [&](std::int32_t row) {
     // Between the append of the third nickname and its cells: that row is lost.
     if (row == 2 && !cleared) {
-      window.ClearResultList();
+      list.rows.clear();
       cleared = true;
     }
   };
   Generate();
-  ASSERT_EQ(window.rows.size(), 5u);
-  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(window.rows[i][0], std::to_string(i + 1));
+  ASSERT_EQ(list.rows.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(list.rows[i][0], std::to_string(i + 1));
   auto nicknames = SplitText(exportText.Copy(), "\r\n");
   ASSERT_EQ(nicknames.size(), 8u);
-  EXPECT_EQ(std::vector<std::string>(nicknames.begin() + 3, nicknames.end()), window.Nicknames());
+  EXPECT_EQ(std::vector<std::string>(nicknames.begin() + 3, nicknames.end()), list.Nicknames());
 }
 
 TEST_F(Generation, EmptyNicknamesAddNoLeadingSeparator) {
-  window.texts = {{C::编辑框_生成数, "4"}, {C::编辑框_字数1, "0"}, {C::编辑框_字数2, "0"}};
+  options.Count = 4;
+  options.LengthBound1 = options.LengthBound2 = 0;
   Generate();
-  EXPECT_THAT(window.Nicknames(), ElementsAre("", "", "", ""));
-  EXPECT_EQ(window.rows[3][0], "4");
+  EXPECT_THAT(list.Nicknames(), ElementsAre("", "", "", ""));
+  EXPECT_EQ(list.rows[3][0], "4");
   EXPECT_EQ(exportText.Copy(), "");
 
-  window.texts[C::编辑框_指定前缀] = "P";
-  window.afterAppend = [&](std::int32_t row) { window.checks[C::选择框_指定前缀] = row == 0; };
+  list.rows.clear();
+  options.PrefixText = "P";
+  list.afterAppend = [&](std::int32_t row) { head = row == 0 ? HeadKind::Prefix : HeadKind::None; };
   Generate();
-  EXPECT_THAT(window.Nicknames(), ElementsAre("", "P", "", ""));
+  EXPECT_THAT(list.Nicknames(), ElementsAre("", "P", "", ""));
   EXPECT_EQ(exportText.Copy(), "P\r\n\r\n");
 }
 
 TEST_F(Generation, RowsThatCannotBeAddedAreSkippedAndTheRunEndsNormally) {
-  window.failAppends = true;
+  list.failAppends = true;
   Generate();
-  EXPECT_TRUE(window.rows.empty());
-  EXPECT_THAT(window.log, ::testing::Contains("cell -1 1"));
+  EXPECT_TRUE(list.rows.empty());
+  EXPECT_THAT(list.log, ::testing::Contains("cell -1 1"));
   EXPECT_EQ(SplitText(exportText.Copy(), "\r\n").size(), 5u);
-  EXPECT_TRUE(window.generateEnabled);
 }
 
-TEST_F(Generation, AStopRequestEndsTheRunAndEnablesTheButton) {
-  window.texts[C::编辑框_生成数] = "1000000";
-  window.stop = [&] { return window.rows.size() == 3; };
+TEST_F(Generation, AStopRequestEndsTheRun) {
+  options.Count = 1000000;
+  list.afterAppend = [&](std::int32_t row) { stop = row == 2; };
   Generate();
-  EXPECT_EQ(window.rows.size(), 3u);
-  EXPECT_TRUE(window.generateEnabled);
+  EXPECT_EQ(list.rows.size(), 3u);
+}
+
+// The window's draws: a compound entry from the generator seeded anew for it, then the length
+// from the same generator, then the characters from the counter.
+using GenerationDraws = FixedClocks;
+
+TEST_F(GenerationDraws, TheLengthFollowsTheReseedingOfACompoundPick) {
+  FakeResultList list;
+  SharedExportText exportText;
+  GenerationOptions options;
+  options.Count = 40;
+  options.LengthBound1 = 2;
+  options.LengthBound2 = 9;
+  std::atomic<HeadKind> head{HeadKind::CompoundSurname};
+  std::atomic<bool> stop{false};
+  std::vector<std::uint32_t> seeds;
+  milliseconds = 777;
+  std::uint32_t seed = SeedCounter.load() + 777;  // the run seeds once before the first pick
+  seed += (seed & 0xFF) + 100;
+  for (int i = 0; i < options.Count; ++i) {
+    seeds.push_back(seed);
+    seed += (seed & 0xFF) + 100;
+  }
+  GenerateNicknames(options, head, list, exportText, stop);
+  auto entries = SurnameEntries(HeadKind::CompoundSurname);
+  ASSERT_EQ(list.rows.size(), seeds.size());
+  for (std::size_t i = 0; i < seeds.size(); ++i) {
+    std::uint32_t state = seeds[i];
+    const std::string& entry = entries[GeneratorStep(state) % 433];
+    std::size_t length = 2 + GeneratorStep(state) % 8;
+    EXPECT_EQ(list.rows[i][1].substr(0, entry.size()), entry) << i;
+    EXPECT_EQ(list.rows[i][1].size(), entry.size() + 2 * length) << i;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Runs that use up memory, in a child process with a small address-space limit: they stop
-// cleanly, keep every row and a whole ExportText, enable the button again, and leave the
-// process room to go on. The sanitizer builds reserve huge shadow ranges and cannot run them.
+// cleanly, keep every row and a whole ExportText, and leave the process room to go on. The sanitizer builds reserve huge shadow ranges and cannot run them.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -14,7 +13,6 @@
 #include "memory_reserve.h"
 #include "nickgen.h"
 #include "result_rows.h"
-#include "rows_window.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define NICKNAME_SANITIZED 1
@@ -52,15 +50,17 @@ bool IsHanziBody(std::string_view text) {
 
 // Runs a count of 2147483647 until memory runs out, then checks what is left; the exit code
 // tells the parent.
-void RunUntilMemoryRunsOut(const char* bound1, const char* bound2) {
+void RunUntilMemoryRunsOut(std::int32_t bound1, std::int32_t bound2) {
   LimitAddressSpace(kHeadroom);
   results::ResultRows rows;
   nickname::SharedExportText exportText;
-  using C = nickname::Control;
-  RowsWindow window(rows,
-                    {{C::编辑框_生成数, "2147483647"}, {C::编辑框_字数1, bound1}, {C::编辑框_字数2, bound2}});
-  nickname::GenerateNicknames(window, exportText);
-  if (!window.generateEnabled()) Fail("the generate button stayed disabled");
+  nickname::GenerationOptions options;
+  options.Count = 2147483647;
+  options.LengthBound1 = bound1;
+  options.LengthBound2 = bound2;
+  std::atomic<nickname::HeadKind> head{nickname::HeadKind::None};
+  std::atomic<bool> stop{false};
+  nickname::GenerateNicknames(options, head, rows, exportText, stop);
   if (!nickname::MemoryRanShort()) Fail("the run ended before memory ran out");
   if (rows.size() < 1000) Fail("the run stopped early");
 
@@ -88,8 +88,11 @@ void RunUntilMemoryRunsOut(const char* bound1, const char* bound2) {
   // Room to go on: the user-interface thread would paint, export, or start another run.
   std::vector<char> room(8 << 20, 'x');
   if (room.back() != 'x') Fail("no room left");
-  RowsWindow again(rows, {{C::编辑框_生成数, "3"}, {C::编辑框_字数1, "2"}, {C::编辑框_字数2, "2"}});
-  nickname::GenerateNicknames(again, exportText);
+  rows.Clear();
+  exportText.Clear();
+  options.Count = 3;
+  options.LengthBound1 = options.LengthBound2 = 2;
+  nickname::GenerateNicknames(options, head, rows, exportText, stop);
   if (rows.size() != 3 || exportText.size() != 3 * 4 + 2 * 2 || nickname::MemoryRanShort())
     Fail("the next run did not start afresh");
   std::_Exit(0);
@@ -101,7 +104,7 @@ TEST(MemoryExhaustion, ARunStopsCleanlyWhenMemoryRunsOut) {
 #endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // Long nicknames exhaust memory through ExportText's growth, empty ones through the rows.
-  const std::pair<const char*, const char*> bounds[] = {{"0", "32767"}, {"32767", "0"}, {"0", "0"}};
+  const std::pair<std::int32_t, std::int32_t> bounds[] = {{0, 32767}, {32767, 0}, {0, 0}};
   for (auto [bound1, bound2] : bounds) {
     EXPECT_EXIT(RunUntilMemoryRunsOut(bound1, bound2), ::testing::ExitedWithCode(0), "")
         << "lengths " << bound1 << " and " << bound2;

@@ -13,20 +13,20 @@ namespace {
 
 TEST(ResultRows, AppendReturnsThePositionAndAClearRestartsAtZero) {
   ResultRows rows;
-  EXPECT_EQ(rows.Append(), 0);
-  EXPECT_EQ(rows.Append(), 1);
-  rows.SetCell(1, 0, "2");
-  rows.SetCell(1, 1, "nick");
+  EXPECT_EQ(rows.AppendResultRow(), 0);
+  EXPECT_EQ(rows.AppendResultRow(), 1);
+  rows.SetResultCell(1, 0, "2");
+  rows.SetResultCell(1, 1, "nick");
   EXPECT_EQ(rows.Cell(1, 0), "2");
   EXPECT_EQ(rows.Cell(1, 1), "nick");
   EXPECT_EQ(rows.Cell(0, 1), "") << "a new row is empty until its cells are set";
 
   rows.Clear();
   EXPECT_EQ(rows.size(), 0u);
-  rows.SetCell(1, 1, "late");  // the row is gone: ignored
-  EXPECT_EQ(rows.Append(), 0);
+  rows.SetResultCell(1, 1, "late");  // the row is gone: ignored
+  EXPECT_EQ(rows.AppendResultRow(), 0);
   EXPECT_EQ(rows.Cell(0, 1), "");
-  for (auto [row, column] : {std::pair{-1, 0}, {0, -1}, {0, 2}, {5, 0}}) rows.SetCell(row, column, "x");
+  for (auto [row, column] : {std::pair{-1, 0}, {0, -1}, {0, 2}, {5, 0}}) rows.SetResultCell(row, column, "x");
   EXPECT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows.Cell(0, 0), "");
   EXPECT_EQ(rows.Cell(7, 0), "");
@@ -35,39 +35,23 @@ TEST(ResultRows, AppendReturnsThePositionAndAClearRestartsAtZero) {
 TEST(ResultRows, ReportsAChangeOnceUntilTheNext) {
   ResultRows rows;
   EXPECT_FALSE(rows.TakeChanged());
-  rows.Append();
+  rows.AppendResultRow();
   EXPECT_TRUE(rows.TakeChanged());
   EXPECT_FALSE(rows.TakeChanged());
   rows.Clear();
   EXPECT_TRUE(rows.TakeChanged());
 }
 
-// The window's side of a run, reduced to the rows: what the list view will hold.
-class RowsWindow : public nickname::GenerationWindow {
- public:
-  explicit RowsWindow(ResultRows& rows) : rows_(rows) {}
-  std::string ReadEditText(nickname::Control edit) override {
-    return edit == nickname::Control::编辑框_生成数 ? "20000" : "2";
-  }
-  bool IsChecked(nickname::Control) override { return false; }
-  void EnableControl(nickname::Control, bool) override {}
-  void ClearResultList() override { rows_.Clear(); }
-  std::int32_t AppendResultRow() override { return rows_.Append(); }
-  void SetResultCell(std::int32_t row, std::int32_t column, std::string_view text) override {
-    rows_.SetCell(row, column, text);
-  }
-
- private:
-  ResultRows& rows_;
-};
-
 TEST(ResultRows, ClearsDuringARunNeverPutATextInAnotherRow) {
   ResultRows rows;
-  RowsWindow window(rows);
   nickname::SharedExportText exportText;
-  std::atomic<bool> done{false};
+  nickname::GenerationOptions options;
+  options.Count = 20000;
+  options.LengthBound1 = options.LengthBound2 = 2;
+  std::atomic<nickname::HeadKind> head{nickname::HeadKind::None};
+  std::atomic<bool> done{false}, stop{false};
   std::thread worker([&] {
-    nickname::GenerateNicknames(window, exportText);
+    nickname::GenerateNicknames(options, head, rows, exportText, stop);
     done = true;
   });
   // Clears whenever the list holds more than 50 rows, and checks the rows it sees between clears.

@@ -3,6 +3,7 @@
 #include <set>
 #include <tuple>
 
+#include "characters.h"
 #include "clock_fixture.h"
 #include "surname_tables.h"
 #include "surnames.h"
@@ -70,45 +71,49 @@ TEST(PickSingleSurname, GivesOneWholeCharacterFromAnOddPosition) {
 
 using CompoundPick = FixedClocks;
 
-TEST_F(CompoundPick, FillsOnFirstUseAndTakesTheEntryItsSeedNames) {
+TEST_F(CompoundPick, TakesTheEntryItsSeedNames) {
   struct Case {
-    SurnameArray& array;
     std::string (*pick)();
     std::string_view table;
     std::size_t count;
   };
-  for (Case c : {Case{CompoundSurnames, PickCompoundSurname, CompoundSurnameText, 433},
-                 Case{CommonCompoundSurnames, PickCommonCompoundSurname, CommonCompoundSurnameText, 84}}) {
-    c.array.Release();
-    ASSERT_EQ(c.array.size(), 0u);
+  for (Case c : {Case{PickCompoundSurname, CompoundSurnameText, 433},
+                 Case{PickCommonCompoundSurname, CommonCompoundSurnameText, 84}}) {
     auto entries = SplitText(c.table, " ");
+    ASSERT_EQ(entries.size(), c.count);
     for (std::uint32_t clock : {0u, 1u, 999u, 123456789u, 0xFFFFFFFFu}) {
       milliseconds = clock;
       std::uint32_t seed = clock + SeedCounter.load();
       EXPECT_EQ(c.pick(), entries[FirstOutput(seed) % c.count]) << "clock " << clock;
-      EXPECT_EQ(c.array.size(), c.count);
     }
   }
+  EXPECT_EQ(SurnameEntries(HeadKind::SingleSurname).size(), 407u);
+  EXPECT_EQ(SurnameEntries(HeadKind::CompoundSurname).size(), 433u);
+  EXPECT_EQ(SurnameEntries(HeadKind::CommonCompoundSurname).size(), 84u);
+  EXPECT_EQ(SurnameEntries(HeadKind::CompoundSurname)[389], "湛卢臧孙章仇");
 }
 
-TEST_F(CompoundPick, DrawsAgainWithoutReseedingPastEmptyEntries) {
-  SurnameArray array{"unused"};
-  array.Assign({"", "", "X", "", ""});
-  for (int i = 0; i < 200; ++i) ASSERT_EQ(array.Pick(), "X");
+TEST_F(CompoundPick, DrawsAgainWithoutReseedingPastBarredEntries) {
+  const std::vector<std::string> entries = {"", "", "X", "", ""};
+  EntryPicker picker(entries);
+  auto draw = [] { return GeneratorStep(ThreadGeneratorState()); };
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(picker.Pick(draw), "X");
 
-  // The redraw continues the same generator: a single seeding per pick.
-  milliseconds = 31;
-  std::uint32_t seed = milliseconds + SeedCounter.load();
-  std::uint32_t state = seed;
+  // The redraw continues the same generator: one draw per entry drawn.
+  ThreadGeneratorState() = 31;
+  std::uint32_t state = 31;
   std::uint32_t draws = 0;
   while (GeneratorStep(state) % 5 != 2) ++draws;
-  array.Pick();
-  std::uint32_t expected = seed;
+  picker.Pick(draw);
+  std::uint32_t expected = 31;
   for (std::uint32_t i = 0; i <= draws; ++i) GeneratorStep(expected);
   EXPECT_EQ(ThreadGeneratorState(), expected);
 
-  array.Assign({"", ""});
-  EXPECT_EQ(array.Pick(), "") << "an array of empty entries ends the pick instead of spinning";
+  // An entry holding an excluded character is barred as an empty one is.
+  const std::vector<std::string> named = {"欧阳", "司马"};
+  EXPECT_EQ(EntryPicker(named, {CodeAt("欧", 0)}).Pick(draw), "司马");
+  EXPECT_EQ(EntryPicker(std::vector<std::string>{"", ""}).Pick(draw), "")
+      << "a table of barred entries ends the pick instead of spinning";
 }
 
 }  // namespace

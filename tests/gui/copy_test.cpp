@@ -45,9 +45,9 @@ class CopyTest : public WindowTest {
   // Rows straight into the list, faster than a run: nickname k is "昵称k".
   void FillRows(int count) {
     for (int k = static_cast<int>(window.rows().size()); k < count; ++k) {
-      int row = window.rows().Append();
-      window.rows().SetCell(row, 0, std::to_string(k + 1));
-      window.rows().SetCell(row, 1, "昵称" + std::to_string(k + 1));
+      int row = window.rows().AppendResultRow();
+      window.rows().SetResultCell(row, 0, std::to_string(k + 1));
+      window.rows().SetResultCell(row, 1, "昵称" + std::to_string(k + 1));
     }
     window.listView().Show(true);
     ASSERT_EQ(ListCount(), count);
@@ -111,8 +111,8 @@ TEST_F(CopyTest, ARowOrTheWholeListReachesTheClipboardInOrder) {
 
 TEST_F(CopyTest, EmptyNicknamesKeepTheirLines) {
   for (const char* nickname : {"", "", "司马", ""}) {
-    int row = window.rows().Append();
-    window.rows().SetCell(row, 1, nickname);
+    int row = window.rows().AppendResultRow();
+    window.rows().SetResultCell(row, 1, nickname);
   }
   window.listView().Show(true);
   CopyAllAnswering(IDOK);

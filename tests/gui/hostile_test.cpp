@@ -128,8 +128,8 @@ TEST_F(ExportTest, HugeForeignAndControlTextIsShownAndExportedAsTyped) {
 
 TEST_F(ExportTest, ALoneLeadByteIsShownAndExportedAsItIs) {
   window.rows().Clear();
-  ASSERT_EQ(window.rows().Append(), 0);
-  window.rows().SetCell(0, 1, "\xC4\xE3\xBA");
+  ASSERT_EQ(window.rows().AppendResultRow(), 0);
+  window.rows().SetResultCell(0, 1, "\xC4\xE3\xBA");
   nickname::ExportText.Append("\xC4\xE3\xBA");
   SendMessageW(window.hwnd(), WM_TIMER, shell::kRowsTimer, 0);  // as a run's timer would
   Pump(100);

@@ -1,17 +1,16 @@
-// --unique's memory of the nicknames made so far: a 64-bit fingerprint of each, in an
-// open-addressing table sized for the whole batch at the start (12 bytes per nickname).
+// The memory of a batch that must not repeat a nickname: a 64-bit fingerprint of each made so
+// far, in an open-addressing table sized for the whole batch at the start (12 bytes a nickname).
 // Two different nicknames with the same fingerprint count as one: the second is drawn again,
 // which costs a draw and never lets a repeat through.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string_view>
 
-#include "system.h"
-
-namespace nickgen {
+namespace nickname {
 
 // A 64-bit hash of the bytes, fixed for every run (a seeded batch must repeat exactly).
 inline std::uint64_t Fingerprint(std::string_view text) {
@@ -37,20 +36,29 @@ inline std::uint64_t Fingerprint(std::string_view text) {
   return h;
 }
 
+// Where a table's memory comes from: zeroed memory of at least bytes (nullptr when there is
+// none), and its release with the same size.
+struct LargeMemory {
+  void* (*allocate)(std::size_t bytes);
+  void (*release)(void* memory, std::size_t bytes);
+};
+inline constexpr LargeMemory kHeapMemory = {
+    [](std::size_t bytes) { return std::calloc(bytes, 1); }, [](void* memory, std::size_t) { std::free(memory); }};
+
 class FingerprintSet {
  public:
   // Room for capacity fingerprints, at most two thirds full; throws std::bad_alloc when the
-  // table cannot be had. The memory is zeroed by the system, page by page as it is touched.
-  explicit FingerprintSet(std::uint64_t capacity) {
+  // table cannot be had. A front end can give memory that the system zeroes page by page as it
+  // is touched, in huge pages: the table is read at random, and small pages cost a fault and a
+  // TLB miss for almost every insert.
+  explicit FingerprintSet(std::uint64_t capacity, LargeMemory memory = kHeapMemory) : memory_(memory) {
     std::uint64_t slots = capacity + capacity / 2 + 16;
     if (slots < capacity || slots > SIZE_MAX / sizeof(std::uint64_t)) throw std::bad_alloc();
     size_ = static_cast<std::size_t>(slots);
-    // Fresh zero pages, in huge pages where the system gives them: the table is read at
-    // random, and small pages would cost a fault and a TLB miss for almost every insert.
-    slots_ = static_cast<std::uint64_t*>(sys::AllocateLarge(size_ * sizeof(std::uint64_t)));
+    slots_ = static_cast<std::uint64_t*>(memory_.allocate(size_ * sizeof(std::uint64_t)));
     if (!slots_) throw std::bad_alloc();
   }
-  ~FingerprintSet() { sys::FreeLarge(slots_, size_ * sizeof(std::uint64_t)); }
+  ~FingerprintSet() { memory_.release(slots_, size_ * sizeof(std::uint64_t)); }
   FingerprintSet(const FingerprintSet&) = delete;
   FingerprintSet& operator=(const FingerprintSet&) = delete;
 
@@ -89,8 +97,9 @@ class FingerprintSet {
 #endif
   }
 
+  LargeMemory memory_;
   std::uint64_t* slots_ = nullptr;
   std::size_t size_ = 0;
 };
 
-}  // namespace nickgen
+}  // namespace nickname

@@ -1,0 +1,58 @@
+#include "characters.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "hanzi.h"
+#include "unihan_tables.h"
+
+namespace nickname {
+
+std::vector<std::uint16_t> CodesOf(std::string_view gbk) {
+  std::vector<std::uint16_t> codes;
+  for (std::size_t i = 0; i < gbk.size();) {
+    if (static_cast<unsigned char>(gbk[i]) < 0x80 || i + 1 == gbk.size()) {
+      ++i;
+      continue;
+    }
+    codes.push_back(CodeAt(gbk, i));
+    i += 2;
+  }
+  return codes;
+}
+
+std::vector<std::uint16_t> PoolCodes(CharPool pool) {
+  switch (pool) {
+    case CharPool::Default: {
+      std::vector<std::uint16_t> codes;
+      for (unsigned lead = kHanziByteFirst; lead <= kHanziByteLast; ++lead) {
+        for (unsigned trail = kHanziByteFirst; trail <= kHanziByteLast; ++trail)
+          codes.push_back(static_cast<std::uint16_t>(lead << 8 | trail));
+      }
+      return codes;
+    }
+    case CharPool::Common:
+      return {std::begin(CommonHanzi), std::end(CommonHanzi)};
+    case CharPool::Gb2312:
+      return {std::begin(Gb2312Hanzi), std::end(Gb2312Hanzi)};
+  }
+  return {};
+}
+
+std::optional<std::uint16_t> FirstExcluded(std::string_view gbk, const std::vector<std::uint16_t>& excluded) {
+  if (excluded.empty()) return std::nullopt;
+  for (std::uint16_t code : CodesOf(gbk)) {
+    if (std::binary_search(excluded.begin(), excluded.end(), code)) return code;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::uint16_t> BodyCodes(const Recipe& recipe) {
+  std::vector<std::uint16_t> body;
+  for (std::uint16_t code : PoolCodes(recipe.Pool)) {
+    if (!std::binary_search(recipe.Excluded.begin(), recipe.Excluded.end(), code)) body.push_back(code);
+  }
+  return body;
+}
+
+}  // namespace nickname

@@ -1,0 +1,32 @@
+// Characters as GBK codes (lead byte << 8 | trail byte): the codes of a text, the pools a body
+// draws from, and what a recipe leaves out of them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "recipe.h"
+
+namespace nickname {
+
+// The two-byte code that starts at byte i of a GBK text.
+inline std::uint16_t CodeAt(std::string_view gbk, std::size_t i) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[i]) << 8 |
+                                    static_cast<unsigned char>(gbk[i + 1]));
+}
+
+// The two-byte codes of a GBK text, in order; its single bytes (and a lone last lead byte) left out.
+std::vector<std::uint16_t> CodesOf(std::string_view gbk);
+
+// The pool's codes, ascending.
+std::vector<std::uint16_t> PoolCodes(CharPool pool);
+
+// The first character of a GBK text whose code is in excluded (ascending); nullopt when none is.
+std::optional<std::uint16_t> FirstExcluded(std::string_view gbk, const std::vector<std::uint16_t>& excluded);
+
+// The codes a body of the recipe draws from: its pool less its excluded codes, ascending.
+std::vector<std::uint16_t> BodyCodes(const Recipe& recipe);
+
+}  // namespace nickname

@@ -1,0 +1,91 @@
+#include "distinct.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "characters.h"
+#include "surnames.h"
+
+namespace nickname {
+
+namespace {
+
+constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) { return a > kMax - b ? kMax : a + b; }
+std::uint64_t SaturatingMultiply(std::uint64_t a, std::uint64_t b) {
+  return a != 0 && b > kMax / a ? kMax : a * b;
+}
+
+// The number of bodies of every length from first to last: sum of n^L for n characters.
+std::uint64_t Bodies(std::uint64_t n, std::int64_t first, std::int64_t last) {
+  std::uint64_t total = 0, power = 1;
+  for (std::int64_t length = 0; length <= last && total != kMax; ++length) {
+    if (length >= first) total = SaturatingAdd(total, power);
+    power = SaturatingMultiply(power, n);
+  }
+  return total;
+}
+
+// Whether the text is made of body characters only.
+bool AllBody(std::string_view text, const std::vector<std::uint16_t>& body) {
+  if (text.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    if (!std::binary_search(body.begin(), body.end(), CodeAt(text, i))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> DistinctHeads(const Recipe& recipe) {
+  switch (recipe.Head) {
+    case HeadKind::None:
+      return {std::string()};
+    case HeadKind::Prefix:
+      return {recipe.PrefixText};
+    default:
+      break;
+  }
+  std::vector<std::string> heads;
+  for (const std::string& entry : SurnameEntries(recipe.Head)) {
+    if (!FirstExcluded(entry, recipe.Excluded) && std::find(heads.begin(), heads.end(), entry) == heads.end())
+      heads.push_back(entry);
+  }
+  return heads;
+}
+
+std::uint64_t DistinctNicknames(const Recipe& recipe) {
+  std::vector<std::uint16_t> body = BodyCodes(recipe);
+  Lengths lengths = body.empty() ? Lengths(0, 0) : Lengths(recipe.LengthBound1, recipe.LengthBound2);
+  return DistinctNicknames(DistinctHeads(recipe), lengths, body);
+}
+
+// A head h whose text is another head g followed by d characters a body can hold gives, with a
+// body of length L, nicknames that g gives with a body of length L + d. Each (head, length) set is
+// then either inside another or apart from it, so the distinct nicknames are the sum over the sets
+// inside no other.
+std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, Lengths lengths,
+                                const std::vector<std::uint16_t>& body) {
+  const std::set<std::string> distinct(heads.begin(), heads.end());
+  const std::int64_t first = lengths.lo, last = lengths.longest();
+  std::uint64_t total = 0;
+  for (const std::string& head : distinct) {
+    // The smallest d for which a shorter head and d body characters spell this head.
+    std::int64_t smallest = -1;
+    for (const std::string& shorter : distinct) {
+      if (shorter.size() >= head.size() || head.compare(0, shorter.size(), shorter) != 0) continue;
+      std::string_view rest = std::string_view(head).substr(shorter.size());
+      if (!AllBody(rest, body)) continue;
+      std::int64_t d = static_cast<std::int64_t>(rest.size() / 2);
+      if (smallest < 0 || d < smallest) smallest = d;
+    }
+    // Lengths L with L + d <= last are spelled by the shorter head already.
+    std::int64_t from = smallest < 0 ? first : std::max(first, last - smallest + 1);
+    if (from <= last) total = SaturatingAdd(total, Bodies(body.size(), from, last));
+  }
+  return total;
+}
+
+}  // namespace nickname

@@ -1,0 +1,27 @@
+// How many distinct nicknames a recipe can give, for a batch that must not repeat one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "random.h"
+#include "recipe.h"
+
+namespace nickname {
+
+// The distinct heads the recipe's nicknames begin with: the empty text, the prefix, or the
+// entries of the head's table that hold no excluded character, each once, in table order.
+std::vector<std::string> DistinctHeads(const Recipe& recipe);
+
+// The number of distinct nicknames the recipe can give, exactly, or UINT64_MAX when there are at
+// least that many. Counts only what a draw can reach (a body at most 32767 characters longer
+// than the shortest) and each text once: a head plus a body that another, longer head plus a
+// shorter body spells too counts once.
+std::uint64_t DistinctNicknames(const Recipe& recipe);
+
+// The same for any heads (GBK), lengths and body characters (GBK codes, ascending), suffix aside.
+std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, Lengths lengths,
+                                const std::vector<std::uint16_t>& body);
+
+}  // namespace nickname

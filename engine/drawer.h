@@ -1,0 +1,137 @@
+// One drawer of whole nicknames for both front ends: the window draws from the counter and its
+// seeded generator, nickgen from its counter stream; every choice maps a draw the same way.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "hanzi.h"
+#include "random.h"
+#include "recipe.h"
+#include "surnames.h"
+
+namespace nickname {
+
+// Draws nicknames of a recipe, as GBK: the head, then the body's length, then each character,
+// then the suffix. A draw r is a value from 0 to 32767, and
+//  - a single surname is SingleSurnameFromDraw(r); a compound entry 1 + r mod n (EntryPicker);
+//  - a length lies between the bounds as RandomInRange draws it: lo + r mod (hi - lo + 1);
+//  - a character of the window's block is its lead and trail byte, each HanziByteFromDraw(r); of
+//    another pool, or with characters excluded, it is the pool's entry x mod n for x of 30 bits
+//    from two draws, drawn again (two more) while x falls in the last, incomplete round of n, so
+//    every entry is equally likely. A pool with nothing left gives empty bodies.
+// A table surname holding an excluded character is drawn again from the next draw, so the others
+// keep their relative weights.
+//
+// The draws come from a source with three calls, each giving a draw:
+//   Character()    a body's characters and single surnames
+//   Choice()       body lengths and compound entries
+//   BeforeEntry()  called before each compound entry is drawn
+class NicknameDrawer {
+ public:
+  explicit NicknameDrawer(const Recipe& recipe);
+
+  HeadKind Head() const { return head_; }
+  // The most bytes one nickname with the head can take.
+  std::uint64_t MaxBytes(HeadKind head) const;
+  std::uint64_t MaxBytes() const { return MaxBytes(head_); }
+  std::string_view Prefix() const { return prefix_; }
+  std::string_view Suffix() const { return suffix_; }
+  // Whether every nickname is made of two-byte codes only (no single byte in a prefix or suffix).
+  bool CodesOnly() const { return codesOnly_; }
+
+  // Writes one nickname with the head at out, which has room for MaxBytes(head); returns its
+  // end. headEnd, when given, receives where the head ends.
+  template <class Draws>
+  char* Draw(char* out, HeadKind head, Draws& draws, char** headEnd = nullptr) const {
+    switch (head) {
+      case HeadKind::None:
+        break;
+      case HeadKind::SingleSurname:
+        if (anySingle_) out = Put(out, Single(draws));
+        break;
+      case HeadKind::CompoundSurname:
+      case HeadKind::CommonCompoundSurname:
+        draws.BeforeEntry();
+        out = Put(out, (head == HeadKind::CompoundSurname ? compound_ : common_).Pick([&] {
+          return draws.Choice();
+        }));
+        break;
+      case HeadKind::Prefix:
+        out = Put(out, prefix_);
+        break;
+    }
+    if (headEnd) *headEnd = out;
+    std::int32_t length =
+        lengths_.lo == lengths_.hi ? lengths_.lo : lengths_.lo + static_cast<std::int32_t>(lengthIndex_(draws.Choice()));
+    // A short body is drawn to its longest length every time: character i takes the same draws
+    // whatever the length, and a loop that always runs as far is never mispredicted.
+    std::int32_t drawn = lengths_.hi <= kAlwaysLongest ? lengths_.hi : length;
+    if (pool_.empty()) {
+      for (std::int32_t i = 0; i < drawn; ++i) {
+        out[2 * i] = HanziByteFromDraw(draws.Character());
+        out[2 * i + 1] = HanziByteFromDraw(draws.Character());
+      }
+    } else {
+      for (std::int32_t i = 0; i < drawn; ++i) {
+        std::uint16_t code = PoolCode(draws);
+        out[2 * i] = static_cast<char>(code >> 8);
+        out[2 * i + 1] = static_cast<char>(code & 0xFF);
+      }
+    }
+    return Put(out + 2 * static_cast<std::size_t>(length), suffix_);
+  }
+  template <class Draws>
+  char* Draw(char* out, Draws& draws, char** headEnd = nullptr) const {
+    return Draw(out, head_, draws, headEnd);
+  }
+
+ private:
+  static constexpr std::int32_t kAlwaysLongest = 8;
+
+  static char* Put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
+  template <class Draws>
+  std::string_view Single(Draws& draws) const {
+    for (;;) {
+      std::string_view surname = SingleSurnameFromDraw(draws.Character());
+      auto position = static_cast<std::size_t>(surname.data() - SingleSurnameText.data()) / 2;
+      if (singleBarred_.empty() || !singleBarred_[position]) return surname;
+    }
+  }
+  template <class Draws>
+  std::uint16_t PoolCode(Draws& draws) const {
+    for (;;) {
+      std::uint32_t x = draws.Character() << 15;
+      x |= draws.Character();
+      if (x < poolLimit_) return pool_[PoolIndex(x)];
+    }
+  }
+  // x mod the pool's size; by Lemire's multiplication where the compiler has 128-bit products.
+  std::size_t PoolIndex(std::uint32_t x) const {
+#if defined(__SIZEOF_INT128__)
+    std::uint64_t low = poolInverse_ * x;
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(low) * pool_.size()) >> 64);
+#else
+    return x % pool_.size();
+#endif
+  }
+
+  HeadKind head_;
+  std::vector<char> singleBarred_;  // by character of the table; empty when none is barred
+  bool anySingle_ = false;
+  EntryPicker compound_, common_;
+  std::string prefix_, suffix_;
+  Lengths lengths_;
+  DrawModulus lengthIndex_;
+  std::vector<std::uint16_t> pool_;  // empty: the window's block, drawn byte by byte
+  std::uint32_t poolLimit_ = 0;      // 2^30 less 2^30 mod the pool's size
+  std::uint64_t poolInverse_ = 0;    // 2^64 / the pool's size, rounded up
+  bool codesOnly_ = true;
+};
+
+}  // namespace nickname

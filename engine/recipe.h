@@ -1,0 +1,36 @@
+// What a batch of nicknames is, as one value: how each nickname begins, how many random
+// characters follow and from which pool, what ends it, which characters never appear, and
+// whether a nickname may come twice. Every text is GBK.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nickname {
+
+enum class HeadKind { None, SingleSurname, CompoundSurname, CommonCompoundSurname, Prefix };
+
+// The characters a body draws from: the window's 1,849 (both bytes 0xB0 to 0xDA), the 3,500 of
+// level 1 of the 通用规范汉字表, or all 6,763 of GB2312.
+enum class CharPool { Default, Common, Gb2312 };
+
+struct Recipe {
+  HeadKind Head = HeadKind::None;
+  std::string PrefixText;  // the head of HeadKind::Prefix
+  std::string SuffixText;  // after every body
+  // The body's length lies between the two bounds, in either order; negative bounds count as 0.
+  std::int32_t LengthBound1 = 0;
+  std::int32_t LengthBound2 = 0;
+  CharPool Pool = CharPool::Default;
+  // GBK codes (lead << 8 | trail) that no body holds, nor any table surname a head is drawn from.
+  std::vector<std::uint16_t> Excluded;
+  bool Unique = false;  // no nickname twice in the batch
+};
+
+inline bool IsSurnameHead(HeadKind head) {
+  return head == HeadKind::SingleSurname || head == HeadKind::CompoundSurname ||
+         head == HeadKind::CommonCompoundSurname;
+}
+
+}  // namespace nickname
