@@ -1,5 +1,5 @@
-// Engine benchmarks: random characters, the three pickers, whole generation runs against a
-// window that does nothing, and ExportText growth.
+// Engine benchmarks: random characters, the three pickers, whole generation runs into a list that
+// keeps nothing, and ExportText growth.
 #include <benchmark/benchmark.h>
 
 #include "generation.h"
@@ -32,39 +32,32 @@ void BM_PickCommonCompoundSurname(benchmark::State& state) {
 }
 BENCHMARK(BM_PickCommonCompoundSurname);
 
-// Answers like a window with a count typed in, single surnames on and bounds 2 and 3.
-class NullWindow : public GenerationWindow {
+// A result list that keeps nothing.
+class NullList : public ResultList {
  public:
-  explicit NullWindow(std::int64_t count) : count_(std::to_string(count)) {}
-  std::string ReadEditText(Control edit) override {
-    switch (edit) {
-      case Control::编辑框_生成数:
-        return count_;
-      case Control::编辑框_字数1:
-        return "2";
-      case Control::编辑框_字数2:
-        return "3";
-      default:
-        return {};
-    }
-  }
-  bool IsChecked(Control box) override { return box == Control::选择框_随机姓氏; }
-  void EnableControl(Control, bool) override {}
-  void ClearResultList() override { rows_ = 0; }
   std::int32_t AppendResultRow() override { return rows_++; }
   void SetResultCell(std::int32_t, std::int32_t, std::string_view text) override {
     benchmark::DoNotOptimize(text.data());
   }
 
  private:
-  std::string count_;
   std::int32_t rows_ = 0;
 };
 
-// 100,000 and 1,000,000 nicknames: the time per nickname should not grow with the run.
+// 100,000 and 1,000,000 nicknames with single surnames and 2 to 3 characters: the time per
+// nickname should not grow with the run.
 void BM_GenerateNicknames(benchmark::State& state) {
-  NullWindow window(state.range(0));
-  for (auto _ : state) GenerateNicknames(window);
+  GenerationOptions options;
+  options.Count = static_cast<std::int32_t>(state.range(0));
+  options.LengthBound1 = 2;
+  options.LengthBound2 = 3;
+  std::atomic<HeadKind> head{HeadKind::SingleSurname};
+  std::atomic<bool> stop{false};
+  for (auto _ : state) {
+    NullList list;
+    ExportText.Clear();
+    GenerateNicknames(options, head, list, ExportText, stop);
+  }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_GenerateNicknames)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -18,11 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "fingerprint_set.h"
-#include "pinyin.h"
+#include "formats.h"
 #include "progress.h"
+#include "stream.h"
 #include "system.h"
-#include "utf8_encoder.h"
 
 namespace nickgen {
 
@@ -60,10 +57,10 @@ class Buffer {
   std::size_t capacity_ = 0;  // bytes
 };
 
-// A nickname --unique drew again, in place of the repeat at index.
+// A nickname --unique drew again in place of the repeat at index, in the chunk's redrawn bytes.
 struct Redrawn {
   std::uint32_t index;
-  std::string text;
+  std::size_t start, size;
   std::uint32_t head;  // bytes of its head
 };
 
@@ -71,38 +68,21 @@ struct Chunk {
   std::uint64_t number = 0;
   std::uint64_t first = 0;  // index of its first nickname in the batch
   std::uint32_t count = 0;
-  Buffer<char> gbk;  // the nicknames as drawn, back to back
-  Buffer<std::size_t> ends;
-  Buffer<std::uint64_t> fingerprints;
-  Buffer<std::uint32_t> heads;   // with a reading: the bytes of each nickname's head
-  std::vector<Redrawn> redrawn;  // --unique's replacements, in order
-  Buffer<char> bytes;            // what goes out, in most formats
-  std::string_view out;          // what goes out
-  // Export format: nicknames before the first one that is not empty, and whether there is one.
-  std::uint64_t leadingEmpty = 0;
-  bool anyNonEmpty = false;
+  Buffer<char> drawn;                   // the nicknames as drawn, back to back
+  Buffer<std::string_view> nicknames;   // each of them, the redrawn ones in place of the repeats
+  Buffer<std::uint32_t> heads;          // with readings: the bytes of each nickname's head
+  Buffer<std::uint64_t> fingerprints;   // with --unique
+  Buffer<char> redrawnBytes;            // --unique's replacements, back to back
+  std::vector<Redrawn> redrawn;
+  Buffer<char> bytes;  // what goes out
+  Formatted out;
 };
 
 // What one thread needs to make chunks: draw, (with --unique) keep or redraw, format once.
 class Maker {
  public:
   Maker(const BatchSettings& settings, std::uint32_t chunkSize, const std::atomic<bool>& stop)
-      : settings_(settings), drawer_(*settings.drawer), chunkSize_(chunkSize), stop_(stop) {
-    // Only a prefix or suffix can hold what CSV must quote or JSON escape.
-    for (std::string_view text : {drawer_.Prefix(), drawer_.Suffix()}) {
-      for (char c : text)
-        special_ = special_ || c == ',' || c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-    }
-    surnameHead_ = settings.head == nickname::HeadKind::SingleSurname ||
-                   settings.head == nickname::HeadKind::CompoundSurname ||
-                   settings.head == nickname::HeadKind::CommonCompoundSurname;
-    // Short nicknames are copied a fixed number of bytes at a time, and when made of two-byte
-    // codes only, converted to UTF-8 a fixed number of codes at a time.
-    if (drawer_.MaxBytes() <= kShort) {
-      copied_ = kShort;
-      if (drawer_.CodesOnly()) codes_ = static_cast<std::size_t>(drawer_.MaxBytes() / 2);
-    }
-  }
+      : settings_(settings), drawer_(*settings.drawer), chunkSize_(chunkSize), stop_(stop) {}
 
   void Place(Chunk& chunk, std::uint64_t number) const {
     chunk.number = number;
@@ -111,24 +91,23 @@ class Maker {
         static_cast<std::uint32_t>(std::min<std::uint64_t>(chunkSize_, settings_.count - chunk.first));
   }
 
-  // Draws the chunk's nicknames from its own stream; false when stopped.
+  // Draws the chunk's nicknames from its own stream; false when stopped. Every nickname is
+  // readable kSlack bytes past its start.
   bool Draw(Chunk& chunk) const {
-    // A fixed-length copy or conversion reads up to kShort bytes past the last nickname's start.
-    char* const gbk = chunk.gbk.Prepare(drawer_.MaxBytes() * chunk.count + kShort);
-    std::size_t* ends = chunk.ends.Prepare(chunk.count);
+    char* out = chunk.drawn.Prepare(drawer_.MaxBytes() * chunk.count + kSlack);
+    std::string_view* nicknames = chunk.nicknames.Prepare(chunk.count);
+    std::uint32_t* heads = settings_.heads ? chunk.heads.Prepare(chunk.count) : nullptr;
     std::uint64_t* fingerprints = settings_.unique ? chunk.fingerprints.Prepare(chunk.count) : nullptr;
     const std::uint64_t key = ChunkKey(settings_.seed, chunk.number);
-    std::uint32_t* heads = settings_.pinyin ? chunk.heads.Prepare(chunk.count) : nullptr;
-    char* out = gbk;
     for (std::uint32_t i = 0; i < chunk.count; ++i) {
       if (Stopped()) return false;
-      char* start = out;
+      NicknameStream stream(key, i);
       char* headEnd = nullptr;
-      out = drawer_.Draw(out, NicknameStream(key, i), heads ? &headEnd : nullptr);
-      if (heads) heads[i] = static_cast<std::uint32_t>(headEnd - start);
-      ends[i] = static_cast<std::size_t>(out - gbk);
-      if (fingerprints)
-        fingerprints[i] = Fingerprint(std::string_view(start, static_cast<std::size_t>(out - start)));
+      char* end = drawer_.Draw(out, stream, &headEnd);
+      nicknames[i] = std::string_view(out, static_cast<std::size_t>(end - out));
+      if (heads) heads[i] = static_cast<std::uint32_t>(headEnd - out);
+      if (fingerprints) fingerprints[i] = nickname::Fingerprint(nicknames[i]);
+      out = end;
     }
     chunk.redrawn.clear();
     return true;
@@ -136,272 +115,80 @@ class Maker {
 
   // In chunk order, one chunk at a time: keeps the first of each nickname in the batch and
   // draws every repeat again until it is new. False when stopped.
-  bool Keep(Chunk& chunk, FingerprintSet& seen) const {
+  bool Keep(Chunk& chunk, nickname::FingerprintSet& seen) const {
     constexpr std::uint32_t kAhead = 32;
     const std::uint64_t* fingerprints = chunk.fingerprints.data();
     const std::uint64_t key = ChunkKey(settings_.seed, chunk.number);
-    std::uint64_t next = chunk.count;
+    std::uint64_t next = chunk.count;  // a redraw is the chunk's next nickname after those drawn
+    std::size_t size = 0;
     for (std::uint32_t i = 0; i < chunk.count; ++i) {
       if (i + kAhead < chunk.count) seen.Prefetch(fingerprints[i + kAhead]);
       if (seen.Insert(fingerprints[i])) continue;
-      // A redraw is the chunk's next nickname after the ones it holds and those drawn again.
-      Redrawn again{i, {}, 0};
-      do {
+      for (;;) {
         if (Stopped()) return false;
-        again.text.clear();
-        again.head = static_cast<std::uint32_t>(drawer_.Append(again.text, NicknameStream(key, next++)));
-      } while (!seen.Insert(Fingerprint(again.text)));
-      chunk.redrawn.push_back(std::move(again));
+        char* start = chunk.redrawnBytes.Grow(size, size + drawer_.MaxBytes() + kSlack) + size;
+        NicknameStream stream(key, next++);
+        char* headEnd = nullptr;
+        auto length = static_cast<std::size_t>(drawer_.Draw(start, stream, &headEnd) - start);
+        if (!seen.Insert(nickname::Fingerprint(std::string_view(start, length)))) continue;
+        chunk.redrawn.push_back({i, size, length, static_cast<std::uint32_t>(headEnd - start)});
+        size += length;
+        break;
+      }
+    }
+    // The replacements take their places once their bytes move no more.
+    for (const Redrawn& again : chunk.redrawn) {
+      chunk.nicknames.data()[again.index] = std::string_view(chunk.redrawnBytes.data() + again.start, again.size);
+      if (settings_.heads) chunk.heads.data()[again.index] = again.head;
     }
     return true;
   }
 
   // Writes the chunk's nicknames, as they stand after Keep, in the output's format.
   void Format(Chunk& chunk) const {
-    chunk.leadingEmpty = 0;
-    chunk.anyNonEmpty = false;
-    if (Rows()) {
-      FormatRows(chunk);
-      return;
-    }
-    const std::size_t* ends = chunk.ends.data();
-    std::uint64_t drawn = chunk.count ? ends[chunk.count - 1] : 0;
-    for (const auto& again : chunk.redrawn) drawn += again.text.size();
-    const std::uint64_t count = chunk.count;
-    std::uint64_t room = (Encoder() ? 3 * drawn / 2 + 4 * count : drawn) +
-                         count * (settings_.format == Format::Tsv ? 22 : 2) + kShort;
-    char* const begin = chunk.bytes.Prepare(room);
-    char* out = begin;
-    bool written = false;  // like ExportText: a separator only once something was written
-    EachNickname(chunk, [&](std::uint32_t i, std::string_view nickname, std::size_t, bool inChunk) {
-      if (!written && nickname.empty()) ++chunk.leadingEmpty;
-      out = Record(out, chunk.first + i + 1, nickname, written, inChunk);
-      written = written || !nickname.empty();
-    });
-    chunk.anyNonEmpty = written;
-    chunk.out = std::string_view(begin, static_cast<std::size_t>(out - begin));
+    ChunkRows rows{{chunk.nicknames.data(), chunk.count}, settings_.heads ? chunk.heads.data() : nullptr,
+                   chunk.first + 1};
+    std::uint64_t bytes = 0;
+    for (std::string_view nickname : rows.nicknames) bytes += nickname.size();
+    chunk.out = settings_.writer->Write(rows, chunk.bytes.Prepare(settings_.writer->Room(bytes, chunk.count)));
   }
 
  private:
   bool Stopped() const { return stop_.load(std::memory_order_relaxed) || sys::Interruption() != 0; }
 
-  // Calls f(i, nickname, head bytes, whether it lies in the chunk's buffer) for each nickname in
-  // order, the redrawn ones in place of the repeats they replace.
-  template <typename F>
-  void EachNickname(const Chunk& chunk, F f) const {
-    const char* gbk = chunk.gbk.data();
-    const std::size_t* ends = chunk.ends.data();
-    const std::uint32_t* heads = settings_.pinyin ? chunk.heads.data() : nullptr;
-    std::size_t next = 0;
-    for (std::uint32_t i = 0; i < chunk.count; ++i) {
-      if (next < chunk.redrawn.size() && chunk.redrawn[next].index == i) {
-        const Redrawn& again = chunk.redrawn[next++];
-        f(i, std::string_view(again.text), again.head, false);
-        continue;
-      }
-      std::size_t start = i == 0 ? 0 : ends[i - 1];
-      f(i, std::string_view(gbk + start, ends[i] - start), heads ? heads[i] : 0, true);
-    }
-  }
-
-  // The formats made row by row into text: CSV, JSON lines, and any with a reading.
-  bool Rows() const {
-    return settings_.pinyin || settings_.format == Format::Csv || settings_.format == Format::Jsonl;
-  }
-
-  void FormatRows(Chunk& chunk) const {
-    const bool csv = settings_.format == Format::Csv, json = settings_.format == Format::Jsonl;
-    const PinyinReader* pinyin = settings_.pinyin;
-    const Utf8Encoder* encoder = Encoder();
-    std::size_t size = 0;
-    char* base = chunk.bytes.Grow(0, 64);
-    auto put = [&](std::string_view text) {
-      base = chunk.bytes.Grow(size, size + text.size());
-      std::memcpy(base + size, text.data(), text.size());
-      size += text.size();
-    };
-    if (chunk.number == 0 && csv) put(pinyin ? "id,nickname,pinyin\r\n" : "id,nickname\r\n");
-    std::string nicknameText, reading, row;  // for nicknames that need quotes or escapes
-    EachNickname(chunk, [&](std::uint32_t i, std::string_view nickname, std::size_t head, bool inChunk) {
-      std::size_t surname = surnameHead_ ? head : 0;
-      std::uint64_t id = chunk.first + i + 1;
-      if (!special_) {
-        // Nothing to quote or escape: straight into the buffer.
-        std::size_t most =
-            48 + Utf8Encoder::MaxSize(nickname.size()) + (pinyin ? pinyin->MaxSize(nickname.size()) : 0);
-        base = chunk.bytes.Grow(size, size + most);
-        char* out = base + size;
-        char* const start = out;
-        if (json) out = Put(out, "{\"id\":");
-        if (json || csv || settings_.format == Format::Tsv) out = std::to_chars(out, out + 21, id).ptr;
-        out = Put(out, json ? ",\"nickname\":\"" : csv ? "," : settings_.format == Format::Tsv ? "\t" : "");
-        if (!encoder) {
-          out = Put(out, nickname);
-        } else {
-          out = inChunk && codes_ ? encoder->EncodeCodes(nickname, codes_, out)
-                                  : encoder->Encode(nickname, out);
-        }
-        if (pinyin) {
-          out = Put(out, json ? "\",\"pinyin\":\"" : csv ? "," : "\t");
-          out = pinyin->Write(nickname, surname, out);
-        }
-        out = Put(out, json ? "\"}\n" : csv ? "\r\n" : "\n");
-        size += static_cast<std::size_t>(out - start);
-        return;
-      }
-      nicknameText.resize(Utf8Encoder::MaxSize(nickname.size()));
-      char* end =
-          encoder ? encoder->Encode(nickname, nicknameText.data()) : Put(nicknameText.data(), nickname);
-      nicknameText.resize(static_cast<std::size_t>(end - nicknameText.data()));
-      reading.clear();
-      if (pinyin) pinyin->Read(nickname, surname, reading);
-      row.clear();
-      char number[24];
-      std::string_view idText(number,
-                              static_cast<std::size_t>(std::to_chars(number, number + 24, id).ptr - number));
-      if (csv) {
-        row.append(idText).append(",");
-        CsvField(row, nicknameText);
-        if (pinyin) CsvField(row.append(","), reading);
-        row += "\r\n";
-      } else if (json) {
-        row.append("{\"id\":").append(idText).append(",\"nickname\":");
-        JsonString(row, nicknameText);
-        if (pinyin) JsonString(row.append(",\"pinyin\":"), reading);
-        row += "}\n";
-      } else {  // text or TSV: the prefix and suffix hold no tab or line break there
-        if (settings_.format == Format::Tsv) row.append(idText).append("\t");
-        row.append(nicknameText);
-        if (pinyin) row.append("\t").append(reading);
-        row += "\n";
-      }
-      put(row);
-    });
-    chunk.out = std::string_view(base, size);
-  }
-
-  static char* Put(char* out, std::string_view text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-  }
-
-  // RFC 4180: quoted when it holds a comma, a quote or a line break, quotes doubled. No GBK trail
-  // byte is one of those, so GBK text is looked through as it is.
-  static void CsvField(std::string& text, std::string_view field) {
-    bool plain = true;
-    for (char c : field) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
-    if (plain) {
-      text += field;
-      return;
-    }
-    text += '"';
-    for (char c : field) {
-      if (c == '"') text += '"';
-      text += c;
-    }
-    text += '"';
-  }
-
-  static void JsonString(std::string& text, std::string_view utf8) {
-    text += '"';
-    for (char c : utf8) {
-      auto b = static_cast<unsigned char>(c);
-      if (c == '"' || c == '\\') {
-        text += '\\';
-        text += c;
-      } else if (b < 0x20) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
-        text += escaped;
-      } else {
-        text += c;
-      }
-    }
-    text += '"';
-  }
-  const Utf8Encoder* Encoder() const { return settings_.format == Format::Export ? nullptr : settings_.utf8; }
-
-  // One nickname as it goes out: [ID TAB] nickname LF, or in the export format [CR LF] nickname,
-  // the separator when something was written before it. inChunk: the nickname lies in the chunk's
-  // buffer, where a fixed-length copy or conversion may read past its end.
-  char* Record(char* out, std::uint64_t id, std::string_view nickname, bool separator, bool inChunk) const {
-    if (settings_.format == Format::Export) {
-      if (separator) {
-        *out++ = '\r';
-        *out++ = '\n';
-      }
-      return Copy(out, nickname, inChunk);
-    }
-    if (settings_.format == Format::Tsv) {
-      out = std::to_chars(out, out + 21, id).ptr;
-      *out++ = '\t';
-    }
-    if (const Utf8Encoder* encoder = Encoder()) {
-      out = inChunk && codes_ ? encoder->EncodeCodes(nickname, codes_, out) : encoder->Encode(nickname, out);
-    } else {
-      out = Copy(out, nickname, inChunk);
-    }
-    *out++ = '\n';
-    return out;
-  }
-
-  // A copy of a constant length is a few moves; one of the nickname's own length would branch on
-  // it, and the lengths are random. What lands past the end is written over by what comes next.
-  char* Copy(char* out, std::string_view nickname, bool inChunk) const {
-    if (inChunk && copied_ == kShort) {
-      std::memcpy(out, nickname.data(), kShort);
-    } else {
-      std::memcpy(out, nickname.data(), nickname.size());
-    }
-    return out + nickname.size();
-  }
-
-  static constexpr std::size_t kShort = 32;  // bytes
-
   const BatchSettings& settings_;
-  const NicknameDrawer& drawer_;
+  const nickname::NicknameDrawer& drawer_;
   const std::uint32_t chunkSize_;
   const std::atomic<bool>& stop_;
-  bool surnameHead_ = false;  // the head is a table surname, read as one
-  bool special_ = false;      // a nickname may need quotes (CSV) or escapes (JSON)
-  std::size_t copied_ = 0;    // kShort for a fixed-length copy, else 0
-  std::size_t codes_ = 0;     // codes of a fixed-length conversion to UTF-8, else 0
 };
 
 // Makes one chunk start to end, on the calling thread.
-bool MakeChunk(const Maker& maker, Chunk& chunk, FingerprintSet* unique) {
+bool MakeChunk(const Maker& maker, Chunk& chunk, nickname::FingerprintSet* unique) {
   if (!maker.Draw(chunk)) return false;
   if (unique && !maker.Keep(chunk, *unique)) return false;
   maker.Format(chunk);
   return true;
 }
 
-// Writes chunks in order; the export format's separators between chunks follow from what was
-// written before.
-class Writer {
+// Writes chunks in order, each after what its format puts between it and the chunks before.
+class ChunkWriter {
  public:
-  Writer(Output& out, Format format) : out_(out), export_(format == Format::Export) {}
+  ChunkWriter(Output& out, const RowWriter& writer) : out_(out), writer_(writer) {}
 
   bool Write(const Chunk& chunk) {
-    if (export_ && written_) {
-      static constexpr std::string_view kSeparators =
-          "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
-      std::uint64_t separators = chunk.leadingEmpty + (chunk.anyNonEmpty ? 1 : 0);
-      while (separators > 0) {
-        std::uint64_t n = std::min<std::uint64_t>(separators, kSeparators.size() / 2);
-        if (!out_.Write(kSeparators.substr(0, static_cast<std::size_t>(2 * n)))) return false;
-        separators -= n;
-      }
-    }
-    if (!chunk.out.empty() && !out_.Write(chunk.out)) return false;
-    written_ = written_ || chunk.anyNonEmpty;
+    joint_.clear();
+    writer_.Joint(chunk.out, written_, joint_);
+    if (!joint_.empty() && !out_.Write(joint_)) return false;
+    if (!chunk.out.bytes.empty() && !out_.Write(chunk.out.bytes)) return false;
+    written_ = written_ || chunk.out.anyNonEmpty;
     return true;
   }
 
  private:
   Output& out_;
-  bool export_;
-  bool written_ = false;
+  const RowWriter& writer_;
+  std::string joint_;
+  bool written_ = false;  // a nickname that is not empty went out
 };
 
 std::uint64_t ChunkCount(std::uint64_t count, std::uint32_t size) {
@@ -414,7 +201,7 @@ BatchStatus MakeSerially(const BatchSettings& settings, std::uint32_t chunkSize,
                          Progress& progress) {
   std::atomic<bool> stop{false};
   Maker maker(settings, chunkSize, stop);
-  Writer writer(out, settings.format);
+  ChunkWriter writer(out, *settings.writer);
   Chunk chunk;
   std::uint64_t chunks = ChunkCount(settings.count, chunkSize);
   for (std::uint64_t n = 0; n < chunks; ++n) {
@@ -455,7 +242,7 @@ class Pipeline {
     if (threads.empty()) return std::nullopt;
 
     BatchStatus status = BatchStatus::Done;
-    Writer writer(out, settings_.format);
+    ChunkWriter writer(out, *settings_.writer);
     for (std::uint64_t n = 0; n < chunks_ && status == BatchStatus::Done; ++n) {
       Slot& slot = slots_[n % slots_.size()];
       {

@@ -8,20 +8,19 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <thread>
 
 #include "batch.h"
 #include "characters.h"
-#include "codec.h"
-#include "draw.h"
+#include "drawer.h"
 #include "file_replacement.h"
 #include "fingerprint_set.h"
+#include "formats.h"
 #include "options.h"
 #include "pinyin.h"
+#include "plan.h"
 #include "progress.h"
-#include "space.h"
 #include "surname_tables.h"
 #include "system.h"
 #include "utf8_encoder.h"
@@ -29,8 +28,6 @@
 namespace nickgen {
 
 namespace {
-
-using nickname::GenerationOptions;
 
 int Fail(std::FILE* err, int code, const std::string& message) {
   std::fprintf(err, "nickgen: %s\n", message.c_str());
@@ -107,76 +104,69 @@ int WriteStream(const BatchSettings& settings, Progress& progress, std::FILE* ou
   return Ended(err, status, "to standard output", output.Problem());
 }
 
-// The characters the options allow: the pool less what --exclude and --exclude-file leave out.
-// nullopt, with the problem, when the options cannot be met.
-std::optional<Characters> Choose(const Options& options, const GenerationOptions& generation,
-                                 std::string& problem) {
-  std::vector<char32_t> han;
-  for (const std::string& text : options.exclude) {
-    auto found = HanCharacters(text);
-    if (!found) {
-      problem = "--exclude holds text that is not UTF-8";
-      return std::nullopt;
-    }
-    han.insert(han.end(), found->begin(), found->end());
+// The text of the file --exclude-file names; false when it cannot be read.
+bool ReadExcludeFile(const std::string& name, std::string& text) {
+  std::filesystem::path path(std::u8string(name.begin(), name.end()));
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;  // a folder opens, then fails to read
+  try {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    return in.good() || in.eof();
+  } catch (const std::ios_base::failure&) {
+    return false;
   }
-  if (options.excludeFile) {
-    std::filesystem::path path(std::u8string(options.excludeFile->begin(), options.excludeFile->end()));
-    std::error_code ec;
-    std::string contents;
-    bool read = false;
-    if (!std::filesystem::is_directory(path, ec)) {  // a folder opens, then fails to read
-      try {
-        std::ifstream in(path, std::ios::binary);
-        contents.assign(std::istreambuf_iterator<char>(in), {});
-        read = in.good() || in.eof();
-      } catch (const std::ios_base::failure&) {
-      }
-    }
-    if (!read) {
-      problem = "cannot read --exclude-file '" + *options.excludeFile + "'";
-      return std::nullopt;
-    }
-    auto found = ExcludedInFile(contents);
-    if (!found) {
-      problem = "--exclude-file '" + *options.excludeFile + "' is not UTF-8 text";
-      return std::nullopt;
-    }
-    han.insert(han.end(), found->begin(), found->end());
-  }
-  std::set<std::uint16_t> excluded;
-  for (char32_t c : han) {
-    // A character GBK cannot hold is in no nickname anyway.
-    auto gbk = Utf8ToGbk(Utf8Of(c));
-    if (gbk && gbk->size() == 2) excluded.insert(CodeAt(*gbk, 0));
-  }
-  Characters characters = ChooseCharacters(options.chars, excluded);
-  for (auto [name, text] :
-       {std::pair{"--prefix", &generation.PrefixText}, {"--suffix", &generation.SuffixText}}) {
-    if (auto code = characters.FirstExcluded(*text)) {
-      const char bytes[2] = {static_cast<char>(*code >> 8), static_cast<char>(*code & 0xFF)};
-      problem = std::string(name) + " holds " + GbkToUtf8(std::string_view(bytes, 2)) +
-                ", which --exclude leaves out";
-      return std::nullopt;
-    }
-  }
-  if (characters.body.empty()) {
-    problem = "--exclude leaves no character of the --chars pool";
-    return std::nullopt;
-  }
-  return characters;
 }
 
-// The distinct heads the options can give (GBK).
-std::vector<std::string> Heads(nickname::HeadKind head, const std::string& prefix,
-                               const Characters& characters) {
-  switch (head) {
-    case nickname::HeadKind::None:
-      return {std::string()};
-    case nickname::HeadKind::Prefix:
-      return {prefix};
-    default:
-      return SurnamesLeft(head, characters);
+// Every code a nickname of the recipe can hold: the body's, the surname tables', the prefix's and
+// the suffix's.
+std::vector<std::uint16_t> NicknameCodes(const nickname::Recipe& recipe) {
+  std::vector<std::uint16_t> codes = nickname::BodyCodes(recipe);
+  for (std::string_view text : {nickname::SingleSurnameText, nickname::CompoundSurnameText,
+                                nickname::CommonCompoundSurnameText, std::string_view(recipe.PrefixText),
+                                std::string_view(recipe.SuffixText)}) {
+    for (std::uint16_t code : nickname::CodesOf(text)) codes.push_back(code);
+  }
+  return codes;
+}
+
+// Makes the plan's batch and writes it where the plan says.
+int Produce(const Plan& plan, std::FILE* out, std::FILE* err, void (*prepareOutput)(bool gbk),
+            const ProgressTiming& progressTiming) {
+  try {
+    std::unique_ptr<nickname::FingerprintSet> seen;
+    if (plan.recipe.Unique) {
+      try {
+        seen = std::make_unique<nickname::FingerprintSet>(plan.count,
+                                                          nickname::LargeMemory{sys::AllocateLarge, sys::FreeLarge});
+      } catch (const std::bad_alloc&) {
+        return Fail(err, 1, "out of memory (--unique keeps 12 bytes for each nickname)");
+      }
+    }
+    const nickname::NicknameDrawer drawer(plan.recipe);
+    const bool gbk = plan.encoding == Encoding::Gbk;
+    const std::vector<std::uint16_t> codes = NicknameCodes(plan.recipe);
+    auto encoder = gbk ? nullptr : std::make_unique<Utf8Encoder>(codes);
+    auto pinyin = plan.pinyin == PinyinStyle::None ? nullptr : std::make_unique<PinyinReader>(plan.pinyin, gbk, codes);
+    auto writer = MakeRowWriter(plan, drawer, encoder.get(), pinyin.get());
+    BatchSettings settings{plan.count,
+                           &drawer,
+                           plan.seed ? *plan.seed : sys::EntropySeed(),
+                           plan.jobs.value_or(std::max(1u, std::thread::hardware_concurrency())),
+                           seen.get(),
+                           writer.get(),
+                           pinyin != nullptr};
+    if (plan.showSeed) std::fprintf(err, "nickgen: seed %llu\n", static_cast<unsigned long long>(settings.seed));
+
+    // Shown on a terminal, unless the nicknames themselves go to a terminal, where the line would
+    // be drawn into the list.
+    bool shown = !plan.quiet && sys::IsTerminal(err) && (plan.output || !sys::IsTerminal(out));
+    Progress progress(err, shown, plan.count, progressTiming);
+    if (plan.output) return WriteFile(*plan.output, settings, progress, err);
+    if (prepareOutput) prepareOutput(gbk);
+    return WriteStream(settings, progress, out, err);
+  } catch (const std::bad_alloc&) {
+    return Fail(err, 1, "out of memory");
   }
 }
 
@@ -194,92 +184,12 @@ int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   if (!parsed.error.empty()) return Fail(err, 2, parsed.error + " (see nickgen --help)");
   if (options.help) return std::fputs(HelpText().c_str(), out) < 0 ? 1 : 0;
   if (options.version) return std::fputs("nickgen " NICKNAME_VERSION "\n", out) < 0 ? 1 : 0;
-
-  GenerationOptions generation;
-  generation.LengthBound1 = options.lengthBound1;
-  generation.LengthBound2 = options.lengthBound2;
-  if (options.prefix) {
-    auto prefix = Utf8ToGbk(*options.prefix);
-    if (!prefix) return Fail(err, 2, "--prefix holds a character that GBK cannot hold");
-    generation.PrefixText = std::move(*prefix);
-  }
-  auto suffix = Utf8ToGbk(options.suffix);
-  if (!suffix) return Fail(err, 2, "--suffix holds a character that GBK cannot hold");
-  generation.SuffixText = std::move(*suffix);
-
-  std::string problem;
-  auto characters = Choose(options, generation, problem);
-  if (!characters) return Fail(err, 2, problem);
-  std::vector<std::string> heads = Heads(options.head, generation.PrefixText, *characters);
-  if (heads.empty())
-    return Fail(err, 2, "every surname of that --head holds a character --exclude leaves out");
-
-  try {
-    std::unique_ptr<FingerprintSet> seen;
-    if (options.unique) {
-      std::uint64_t distinct =
-          DistinctNicknames(heads, generation.LengthBound1, generation.LengthBound2, characters->body);
-      if (options.count > distinct) {
-        return Fail(err, 2,
-                    "--unique: these options give only " + std::to_string(distinct) + " distinct nickname" +
-                        (distinct == 1 ? "" : "s") + ", fewer than the " + std::to_string(options.count) +
-                        " asked for");
-      }
-      try {
-        seen = std::make_unique<FingerprintSet>(options.count);
-      } catch (const std::bad_alloc&) {
-        return Fail(err, 1, "out of memory (--unique keeps 12 bytes for each nickname)");
-      }
-    }
-
-    NicknameDrawer drawer(options.head, generation, &*characters);
-    BatchSettings settings;
-    settings.count = options.count;
-    settings.drawer = &drawer;
-    settings.head = options.head;
-    settings.seed = options.seed ? *options.seed : sys::EntropySeed();
-    settings.jobs = options.jobs.value_or(std::max(1u, std::thread::hardware_concurrency()));
-    settings.unique = seen.get();
-    settings.format = !options.format ? (options.output ? Format::Export : Format::Lines)
-                      : *options.format == OutputFormat::Tsv   ? Format::Tsv
-                      : *options.format == OutputFormat::Csv   ? Format::Csv
-                      : *options.format == OutputFormat::Jsonl ? Format::Jsonl
-                                                               : Format::Lines;
-    bool gbk = settings.format == Format::Export ||
-               (options.encoding == Encoding::Gbk && settings.format != Format::Jsonl);
-    // Every code a nickname can hold: the body's, the prefix's and the suffix's.
-    std::vector<std::uint16_t> codes = characters->body;
-    for (const std::string* text : {&generation.PrefixText, &generation.SuffixText}) {
-      for (std::uint16_t code : CodesOf(*text)) codes.push_back(code);
-    }
-    std::unique_ptr<Utf8Encoder> encoder;
-    if (!gbk) {
-      std::string bodyText;
-      for (std::uint16_t code : characters->body)
-        bodyText += {static_cast<char>(code >> 8), static_cast<char>(code)};
-      encoder = std::make_unique<Utf8Encoder>(std::initializer_list<std::string_view>{
-          nickname::SingleSurnameText, nickname::CompoundSurnameText, nickname::CommonCompoundSurnameText,
-          generation.PrefixText, generation.SuffixText, bodyText});
-      settings.utf8 = encoder.get();
-    }
-    std::unique_ptr<PinyinReader> pinyin;
-    if (options.pinyin != PinyinStyle::None) {
-      pinyin = std::make_unique<PinyinReader>(options.pinyin, gbk, codes);
-      settings.pinyin = pinyin.get();
-    }
-    if (options.showSeed)
-      std::fprintf(err, "nickgen: seed %llu\n", static_cast<unsigned long long>(settings.seed));
-
-    // Shown on a terminal, unless the nicknames themselves go to a terminal, where the line would
-    // be drawn into the list.
-    bool shown = !options.quiet && sys::IsTerminal(err) && (options.output || !sys::IsTerminal(out));
-    Progress progress(err, shown, options.count, progressTiming);
-    if (options.output) return WriteFile(*options.output, settings, progress, err);
-    if (prepareOutput) prepareOutput(gbk);
-    return WriteStream(settings, progress, out, err);
-  } catch (const std::bad_alloc&) {
-    return Fail(err, 1, "out of memory");
-  }
+  std::string excludeFileText;
+  if (options.excludeFile && !ReadExcludeFile(*options.excludeFile, excludeFileText))
+    return Fail(err, 2, "cannot read --exclude-file '" + *options.excludeFile + "'");
+  Resolved resolved = Resolve(options, excludeFileText);
+  if (!resolved.error.empty()) return Fail(err, 2, resolved.error);
+  return Produce(resolved.plan, out, err, prepareOutput, progressTiming);
 }
 
 }  // namespace nickgen

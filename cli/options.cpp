@@ -166,7 +166,7 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
         return value.empty() ? refusal = "--output wants a file name" : std::string();
       });
   app.add_flag("--numbered", options.numbered, "the same as --format tsv");
-  using FormatWords = std::vector<std::pair<std::string, OutputFormat>>;
+  using FormatWords = std::vector<std::pair<std::string, Format>>;
   app.add_option("--format", options.format,
                  "text (a nickname a line), tsv (ID, nickname and reading,\n"
                  "tab-separated), csv (RFC 4180, a header row, CR LF) or\n"
@@ -174,10 +174,9 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                  "file gets this format instead of the export format")
       ->option_text("FMT")
       ->transform(
-          oneOf("--format wants text, tsv, csv or jsonl", FormatWords{{"text", OutputFormat::Text},
-                                                                      {"tsv", OutputFormat::Tsv},
-                                                                      {"csv", OutputFormat::Csv},
-                                                                      {"jsonl", OutputFormat::Jsonl}}));
+          oneOf("--format wants text, tsv, csv or jsonl",
+                FormatWords{{"text", Format::Text}, {"tsv", Format::Tsv}, {"csv", Format::Csv}, {"jsonl", Format::Jsonl}}));
+  using nickname::CharPool;
   using PoolWords = std::vector<std::pair<std::string, CharPool>>;
   app.add_option("--chars", options.chars,
                  "the characters a body draws from: default (the window's\n"
@@ -238,29 +237,6 @@ std::string Unused(const std::vector<std::string>& words) {
   return (option ? "unknown option " : "unexpected argument ") + Quoted(word);
 }
 
-// The rules between options, once every word is read; empty when they hold.
-std::string Together(const CLI::App& app, Options& options) {
-  if (options.numbered) {
-    if (options.format && options.format != OutputFormat::Tsv) return "--numbered is --format tsv";
-    options.format = OutputFormat::Tsv;
-  }
-  bool encoding = app.count("--encoding") > 0;
-  if (options.output && !options.format) {
-    if (encoding) return "--output writes GBK, as the window's export does; --encoding goes with --format";
-    if (options.pinyin != PinyinStyle::None) return "--pinyin goes with --format when writing to --output";
-  }
-  if (options.format == OutputFormat::Jsonl && encoding && options.encoding == Encoding::Gbk)
-    return "--format jsonl is always UTF-8";
-  if (options.format == OutputFormat::Tsv) {
-    for (const std::string* text : {&options.suffix, options.prefix ? &*options.prefix : nullptr}) {
-      if (text && text->find_first_of("\t\r\n") != std::string::npos)
-        return "--format tsv has no room for a tab or a line break in --prefix or --suffix (csv and jsonl "
-               "have)";
-    }
-  }
-  return {};
-}
-
 constexpr const char* kDescription =
     "Make random Chinese nicknames: a head, 2 to 3 random characters, an optional suffix.";
 
@@ -284,15 +260,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
   std::string refusal;
   AddOptions(app, options, refusal);
   try {
+    // CLI11 takes the words last first: it reads them by popping them off the vector's end.
     app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
-    if (options.head == nickname::HeadKind::Prefix && !options.prefix) {
-      result.error = "--head prefix needs --prefix TEXT";
-    } else if (options.prefix && app.count("--head") > 0 && options.head != nickname::HeadKind::Prefix) {
-      result.error = "--prefix is used only with --head prefix";
-    } else if (options.prefix) {
-      options.head = nickname::HeadKind::Prefix;
-    }
-    if (result.error.empty()) result.error = Together(app, options);
   } catch (const CLI::CallForHelp&) {
     options.help = true;
   } catch (const CLI::CallForVersion&) {

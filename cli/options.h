@@ -6,27 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "characters.h"
-#include "generation.h"
 #include "pinyin.h"
+#include "plan.h"
+#include "recipe.h"
 
 namespace nickgen {
 
-enum class Encoding { Utf8, Gbk };
-enum class OutputFormat { Text, Tsv, Csv, Jsonl };
-
+// The options as the user gave them, before any rule between them is applied (Resolve does).
 struct Options {
   std::uint64_t count = 10;
-  nickname::HeadKind head = nickname::HeadKind::None;
+  std::optional<nickname::HeadKind> head;
   std::optional<std::string> prefix;  // UTF-8, as typed
   std::string suffix;                 // UTF-8, as typed
   std::int32_t lengthBound1 = 2;
   std::int32_t lengthBound2 = 3;
-  Encoding encoding = Encoding::Utf8;
+  std::optional<Encoding> encoding;
   std::optional<std::string> output;  // path, UTF-8
   bool numbered = false;              // --format tsv
-  std::optional<OutputFormat> format;
-  CharPool chars = CharPool::Default;
+  std::optional<Format> format;       // text, tsv, csv or jsonl
+  nickname::CharPool chars = nickname::CharPool::Default;
   std::vector<std::string> exclude;        // UTF-8 texts
   std::optional<std::string> excludeFile;  // path, UTF-8
   PinyinStyle pinyin = PinyinStyle::None;
@@ -44,8 +42,8 @@ struct ParseResult {
   std::string error;  // one line, empty when the arguments are good
 };
 
-// Parses the arguments after the program name. Checks everything that needs no encoding:
-// prefix and suffix are checked against GBK by the caller.
+// Parses the arguments after the program name: every value is checked on its own; the rules
+// between options are Resolve's.
 ParseResult ParseArguments(const std::vector<std::string>& args);
 
 // The help for --help, laid out by CLI11 from the options' descriptions on the first call.

@@ -5,11 +5,12 @@
 
 #include "characters.h"
 #include "codec.h"
-#include "surname_tables.h"
-#include "text.h"
+#include "surnames.h"
 #include "unihan_tables.h"
 
 namespace nickgen {
+
+using nickname::CodeAt;
 
 namespace {
 
@@ -56,16 +57,14 @@ PinyinReader::PinyinReader(PinyinStyle style, bool gbk, const std::vector<std::u
     readings_ += reading;
   }
   readings_.append(kMost, '\0');
-  for (std::string_view table : {nickname::CompoundSurnameText, nickname::CommonCompoundSurnameText}) {
-    for (auto& entry : nickname::SplitText(table, " ")) entries_.push_back(std::move(entry));
-  }
-  for (const std::string& entry : entries_) {
-    auto placed = surnames_.emplace(entry, Styled(nickname::SurnameReading(entry)));
-    longestSurname_ = std::max(longestSurname_, placed.first->second.size());
+  for (auto head : {nickname::HeadKind::CompoundSurname, nickname::HeadKind::CommonCompoundSurname}) {
+    for (const std::string& entry : nickname::SurnameEntries(head)) {
+      auto placed = surnames_.emplace(entry, Styled(nickname::SurnameReading(entry)));
+      longestSurname_ = std::max(longestSurname_, placed.first->second.size());
+    }
   }
   singleIndex_.resize(1 << 16);
-  for (std::size_t i = 0; i + 1 < nickname::SingleSurnameText.size(); i += 2) {
-    std::string_view entry = nickname::SingleSurnameText.substr(i, 2);
+  for (const std::string& entry : nickname::SurnameEntries(nickname::HeadKind::SingleSurname)) {
     std::uint16_t& place = singleIndex_[CodeAt(entry, 0)];
     if (place) continue;  // the table holds 于, 柯 and 郁 twice
     singles_.push_back(Styled(nickname::SurnameReading(entry)));

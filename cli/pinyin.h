@@ -28,8 +28,10 @@ class PinyinReader {
   void Read(std::string_view nickname, std::size_t surnameBytes, std::string& out) const;
   // The same written at out, which has room for MaxSize(nickname.size()); returns its end.
   char* Write(std::string_view nickname, std::size_t surnameBytes, char* out) const;
-  std::size_t MaxSize(std::size_t nicknameBytes) const {
-    return kMost * (nicknameBytes + 1) + longestSurname_;
+  std::size_t MaxSize(std::size_t nicknameBytes) const { return MaxSize(nicknameBytes, 1); }
+  // The most bytes the readings of rows nicknames of bytes bytes in all take.
+  std::uint64_t MaxSize(std::uint64_t bytes, std::uint64_t rows) const {
+    return kMost * (bytes + rows) + longestSurname_ * rows;
   }
 
  private:
@@ -45,7 +47,6 @@ class PinyinReader {
   std::string readings_;
   std::vector<std::uint16_t> singleIndex_;  // by code: 1 + the single surname's place in singles_, or 0
   std::vector<std::string> singles_;        // the single surnames' readings
-  std::vector<std::string> entries_;        // the compound tables' entries, which surnames_ points into
   std::unordered_map<std::string_view, std::string> surnames_;  // GBK compound entry to its reading
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
   static constexpr std::size_t kMost = 8;  // bytes a character's reading and its space take at most

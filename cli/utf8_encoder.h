@@ -1,12 +1,10 @@
-// GBK to UTF-8, one character at a time through a table made once for the run: every code of
-// the 43 x 43 block that random bodies come from, and every code of the texts that can begin
-// or end a nickname, converted in one pass. It is only read afterwards, so every thread can
-// share it; a code it lacks is converted on the spot.
+// GBK to UTF-8, one character at a time through a table made once for the run: every code a
+// nickname can hold (its body's pool, its heads', its suffix's), converted in one pass. It is only
+// read afterwards, so every thread can share it; a code it lacks is converted on the spot.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,34 +15,22 @@ namespace nickgen {
 
 class Utf8Encoder {
  public:
-  explicit Utf8Encoder(std::initializer_list<std::string_view> texts = {}) {
-    std::vector<unsigned> codes;
-    for (unsigned lead = kBlockFirst; lead <= kBlockLast; ++lead) {
-      for (unsigned trail = kBlockFirst; trail <= kBlockLast; ++trail) codes.push_back(lead << 8 | trail);
-    }
-    for (std::string_view text : texts) {
-      for (std::size_t i = 0; i + 1 < text.size();) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-          ++i;
-          continue;
-        }
-        auto trail = static_cast<unsigned char>(text[i + 1]);
-        if (trail >= 0x40) codes.push_back(lead << 8 | trail);  // no GBK trail byte is lower
-        i += 2;
-      }
-    }
+  explicit Utf8Encoder(const std::vector<std::uint16_t>& codes) {
     // Each code followed by a line feed: a code that does not convert becomes one "?", so the
-    // pieces between line feeds stay in step with the codes.
+    // pieces between line feeds stay in step with the codes. No GBK trail byte is below 0x40: a
+    // lower one would take the line feed with it.
+    std::vector<std::uint16_t> kept;
     std::string gbk;
-    for (unsigned code : codes) {
+    for (std::uint16_t code : codes) {
+      if ((code & 0xFF) < 0x40) continue;
+      kept.push_back(code);
       gbk.push_back(static_cast<char>(code >> 8));
       gbk.push_back(static_cast<char>(code & 0xFF));
       gbk.push_back('\n');
     }
     std::string utf8 = GbkToUtf8(gbk);
     std::size_t start = 0;
-    for (unsigned code : codes) {
+    for (std::uint16_t code : kept) {
       std::size_t end = utf8.find('\n', start);
       if (end == std::string::npos) break;
       Set(entries_[code], std::string_view(utf8).substr(start, end - start));
@@ -104,8 +90,6 @@ class Utf8Encoder {
   }
 
  private:
-  static constexpr unsigned kBlockFirst = 0xB0, kBlockLast = 0xDA;
-
   struct Entry {
     char bytes[3] = {};
     unsigned char length = 0;

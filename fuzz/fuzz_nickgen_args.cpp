@@ -1,6 +1,7 @@
-// nickgen's argument parser (CLI11 reading nickgen's options) on any argument list (arguments
-// separated by zero bytes): it never fails on its own, its error is one line, accepted options
-// are consistent, and a flag is set only by a word that names it.
+// nickgen's argument parser (CLI11 reading nickgen's options) and the resolving of what it reads,
+// on any argument list (arguments separated by zero bytes): neither fails on its own, an error is
+// one line, a flag is set only by a word that names it, and a resolved plan keeps every rule
+// between the options.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "options.h"
+#include "plan.h"
 
 namespace {
 
@@ -43,17 +45,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!result.error.empty() || o.help || o.version) return 0;
   if (o.count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) std::abort();
   if (o.lengthBound1 < 0 || o.lengthBound2 < 0) std::abort();
-  if ((o.head == nickname::HeadKind::Prefix) != o.prefix.has_value()) std::abort();
   if (o.output && o.output->empty()) std::abort();
-  // --numbered is --format tsv; the export format holds nicknames only; JSON lines are UTF-8.
-  if (o.numbered && o.format != nickgen::OutputFormat::Tsv) std::abort();
-  if (o.output && !o.format && o.pinyin != nickgen::PinyinStyle::None) std::abort();
-  if (o.format == nickgen::OutputFormat::Jsonl && o.encoding == nickgen::Encoding::Gbk) std::abort();
   if (o.pinyin != nickgen::PinyinStyle::None && !Named(args, {"--pinyin"})) std::abort();
   if (o.jobs && (*o.jobs < 1 || *o.jobs > nickgen::kMaxJobs)) std::abort();
   if ((o.unique && !Named(args, {"--unique"})) || (o.quiet && !Named(args, {"--quiet"})) ||
       (o.numbered && !Named(args, {"--numbered"})) || (o.showSeed && !Named(args, {"--show-seed"}))) {
     std::abort();
   }
+
+  nickgen::Resolved resolved = nickgen::Resolve(o);
+  if (resolved.error.find('\n') != std::string::npos) std::abort();
+  if (!resolved.error.empty()) return 0;
+  const nickgen::Plan& plan = resolved.plan;
+  using nickgen::Format;
+  if ((plan.recipe.Head == nickname::HeadKind::Prefix) != o.prefix.has_value()) std::abort();
+  // --numbered is --format tsv; the export format is GBK and holds nicknames only; JSON lines are
+  // UTF-8; standard output never gets the export format.
+  if (o.numbered && plan.format != Format::Tsv) std::abort();
+  if (plan.format == Format::Export && (plan.pinyin != nickgen::PinyinStyle::None ||
+                                        plan.encoding != nickgen::Encoding::Gbk || !plan.output))
+    std::abort();
+  if (plan.format == Format::Jsonl && plan.encoding != nickgen::Encoding::Utf8) std::abort();
+  if (plan.count != o.count || plan.recipe.Unique != o.unique) std::abort();
   return 0;
 }

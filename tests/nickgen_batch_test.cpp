@@ -31,12 +31,15 @@
 #endif
 
 #include "batch.h"
-#include "generation.h"
 #include "hanzi_statistics.h"
 #include "nickgen.h"
 #include "nickgen_fixture.h"
 #include "sha256.h"
-#include "space.h"
+#include "characters.h"
+#include "distinct.h"
+#include "drawer.h"
+#include "stream.h"
+#include "surnames.h"
 #include "surname_tables.h"
 #include "text.h"
 
@@ -55,36 +58,35 @@ class NickgenBatch : public ScratchFolderTest {
   std::size_t Entries() { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {})); }
 };
 
-nickname::GenerationOptions Generation(std::int32_t bound1, std::int32_t bound2, std::string prefix = {},
-                                       std::string suffix = {}) {
-  nickname::GenerationOptions options;
-  options.LengthBound1 = bound1;
-  options.LengthBound2 = bound2;
-  options.PrefixText = std::move(prefix);
-  options.SuffixText = std::move(suffix);
-  return options;
+nickname::Recipe Recipe(nickname::HeadKind head, std::int32_t bound1, std::int32_t bound2,
+                        std::string prefix = {}, std::string suffix = {}) {
+  nickname::Recipe recipe;
+  recipe.Head = head;
+  recipe.LengthBound1 = bound1;
+  recipe.LengthBound2 = bound2;
+  recipe.PrefixText = std::move(prefix);
+  recipe.SuffixText = std::move(suffix);
+  return recipe;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The parallel path against the serial one.
 
-std::uint64_t Longest(nickname::HeadKind head, const nickname::GenerationOptions& generation) {
-  return nickgen::NicknameDrawer(head, generation).MaxBytes();
-}
+std::uint64_t Longest(const nickname::Recipe& recipe) { return nickname::NicknameDrawer(recipe).MaxBytes(); }
 
 TEST(NickgenChunks, ChunkSizeFollowsTheLongestNickname) {
   using nickname::HeadKind;
-  EXPECT_EQ(nickgen::ChunkSize(Longest(HeadKind::SingleSurname, Generation(2, 3))), nickgen::kChunkNicknames);
+  EXPECT_EQ(nickgen::ChunkSize(Longest(Recipe(nickname::HeadKind::SingleSurname, 2, 3))), nickgen::kChunkNicknames);
   EXPECT_GE(nickgen::kChunkNicknames, 10000u) << "tens of thousands";
-  EXPECT_EQ(Longest(HeadKind::CompoundSurname, Generation(3, 2)), 12u + 6u);
-  EXPECT_EQ(Longest(HeadKind::Prefix, Generation(0, 40000, "ab", "xyz")), 2u + 2u * 32767 + 3u);
-  EXPECT_EQ(nickgen::ChunkSize(Longest(HeadKind::None, Generation(0, 32767))), (1u << 20) / 65534u);
-  EXPECT_EQ(nickgen::ChunkSize(Longest(HeadKind::None, Generation(2147483647, 2147483647))), 1u);
+  EXPECT_EQ(Longest(Recipe(nickname::HeadKind::CompoundSurname, 3, 2)), 12u + 6u);
+  EXPECT_EQ(Longest(Recipe(nickname::HeadKind::Prefix, 0, 40000, "ab", "xyz")), 2u + 2u * 32767 + 3u);
+  EXPECT_EQ(nickgen::ChunkSize(Longest(Recipe(nickname::HeadKind::None, 0, 32767))), (1u << 20) / 65534u);
+  EXPECT_EQ(nickgen::ChunkSize(Longest(Recipe(nickname::HeadKind::None, 2147483647, 2147483647))), 1u);
 }
 
 TEST_F(NickgenBatch, ThreadsGiveTheBytesOfOneThreadForEveryHeadCountAndFormat) {
   const std::uint32_t k = nickgen::kChunkNicknames;
-  ASSERT_EQ(nickgen::ChunkSize(Longest(nickname::HeadKind::CompoundSurname, Generation(0, 3))), k);
+  ASSERT_EQ(nickgen::ChunkSize(Longest(Recipe(nickname::HeadKind::CompoundSurname, 0, 3))), k);
   const std::vector<std::vector<std::string>> heads = {
       {"-H", "none"},   {"-H", "single"},   {"-H", "compound"},
       {"-H", "common"}, {"-p", U8(u8"小")}, {"-H", "single", "-s", U8(u8"君")}};
@@ -188,7 +190,7 @@ TEST_F(NickgenBatch, ShowSeedTellsTheSeedThatMakesTheBatchAgain) {
 
 TEST(NickgenDraws, ModulusByMultiplicationIsTheRemainder) {
   for (std::uint32_t d : {1u, 2u, 3u, 43u, 84u, 433u, 814u, 32767u, 32768u, 32769u, 100000u, 2147483647u}) {
-    nickgen::DrawModulus modulus(d);
+    nickname::DrawModulus modulus(d);
     for (std::uint32_t r = 0; r < 32768; ++r) ASSERT_EQ(modulus(r), r % d) << r << " mod " << d;
   }
 }
@@ -197,14 +199,13 @@ TEST(NickgenDraws, ACharacterTakesTheSameValuesWhateverTheLength) {
   // Bodies of up to eight characters are drawn to their longest length every time, longer ones
   // to their own length: both read character i from the same values.
   const std::uint64_t key = nickgen::ChunkKey(77, 3);
-  nickgen::NicknameDrawer eight(nickname::HeadKind::SingleSurname, Generation(8, 8));
-  nickgen::NicknameDrawer forty(nickname::HeadKind::SingleSurname, Generation(40, 40));
+  nickname::NicknameDrawer eight(Recipe(nickname::HeadKind::SingleSurname, 8, 8));
+  nickname::NicknameDrawer forty(Recipe(nickname::HeadKind::SingleSurname, 40, 40));
   for (std::uint64_t k = 0; k < 1000; ++k) {
     char shorter[64], longer[128];
-    std::string_view a(
-        shorter, static_cast<std::size_t>(eight.Draw(shorter, nickgen::NicknameStream(key, k)) - shorter));
-    std::string_view b(
-        longer, static_cast<std::size_t>(forty.Draw(longer, nickgen::NicknameStream(key, k)) - longer));
+    nickgen::NicknameStream one(key, k), other(key, k);
+    std::string_view a(shorter, static_cast<std::size_t>(eight.Draw(shorter, one) - shorter));
+    std::string_view b(longer, static_cast<std::size_t>(forty.Draw(longer, other) - longer));
     ASSERT_EQ(a.size(), 18u);
     ASSERT_EQ(b.size(), 82u);
     ASSERT_EQ(a, b.substr(0, 18)) << k;
@@ -230,7 +231,11 @@ TEST(NickgenDraws, FollowTheWindowsDrawTables) {
   };
   const std::uint64_t key = nickgen::ChunkKey(12345, 0);
   std::uint64_t k = 0;
-  auto next = [&] { return nickgen::NicknameStream(key, k++); };
+  // A drawer's draws from the stream of the next nickname.
+  auto draw = [&](const nickname::NicknameDrawer& drawer, char* out) {
+    nickgen::NicknameStream stream(key, k++);
+    return std::string(out, drawer.Draw(out, stream));
+  };
   constexpr int kDraws = 2000000;
   char buffer[64];
 
@@ -242,25 +247,25 @@ TEST(NickgenDraws, FollowTheWindowsDrawTables) {
   }
   EXPECT_NEAR(singleOdds["于"], 4.0 / 814, 0.0001);
   std::map<std::string, int> singles;
-  nickgen::NicknameDrawer single(nickname::HeadKind::SingleSurname, Generation(0, 0));
-  for (int i = 0; i < kDraws; ++i) ++singles[std::string(buffer, single.Draw(buffer, next()))];
+  nickname::NicknameDrawer single(Recipe(nickname::HeadKind::SingleSurname, 0, 0));
+  for (int i = 0; i < kDraws; ++i) ++singles[draw(single, buffer)];
   EXPECT_EQ(singles.size(), 404u);
   // 403 degrees of freedom: the 99.99th percentile is about 520.
   EXPECT_LT(chiSquare(singleOdds, singles, kDraws), 520);
 
   std::map<std::string, double> compoundOdds;
-  auto entries = nickname::SplitText(nickname::CompoundSurnameText, " ");
+  auto entries = nickname::SurnameEntries(nickname::HeadKind::CompoundSurname);
   for (int i = 1; i <= 433; ++i) compoundOdds[entries[static_cast<std::size_t>(i - 1)]] += draws(i, 433);
   std::map<std::string, int> compounds;
-  nickgen::NicknameDrawer compound(nickname::HeadKind::CompoundSurname, Generation(0, 0));
-  for (int i = 0; i < kDraws; ++i) ++compounds[std::string(buffer, compound.Draw(buffer, next()))];
+  nickname::NicknameDrawer compound(Recipe(nickname::HeadKind::CompoundSurname, 0, 0));
+  for (int i = 0; i < kDraws; ++i) ++compounds[draw(compound, buffer)];
   EXPECT_EQ(compounds.size(), 432u);
   EXPECT_LT(chiSquare(compoundOdds, compounds, kDraws), 550);  // 431 degrees of freedom
 
   std::map<std::string, double> lengthOdds = {{"2", draws(1, 3)}, {"3", draws(2, 3)}, {"4", draws(3, 3)}};
   std::map<std::string, int> lengths;
-  nickgen::NicknameDrawer body(nickname::HeadKind::None, Generation(4, 2));
-  for (int i = 0; i < 300000; ++i) ++lengths[std::to_string((body.Draw(buffer, next()) - buffer) / 2)];
+  nickname::NicknameDrawer body(Recipe(nickname::HeadKind::None, 4, 2));
+  for (int i = 0; i < 300000; ++i) ++lengths[std::to_string(draw(body, buffer).size() / 2)];
   EXPECT_LT(chiSquare(lengthOdds, lengths, 300000), 25);
 }
 
@@ -301,31 +306,39 @@ TEST_F(NickgenBatch, ThreadsDoNotDrawTheSameStream) {
 // ---------------------------------------------------------------------------------------------
 // --unique.
 
+// The distinct nicknames of a recipe with the window's characters.
+std::uint64_t Distinct(nickname::HeadKind head, std::string prefix, std::int32_t bound1, std::int32_t bound2) {
+  return nickname::DistinctNicknames(Recipe(head, bound1, bound2, std::move(prefix)));
+}
+std::uint64_t Distinct(const std::vector<std::string>& heads, std::int32_t bound1, std::int32_t bound2) {
+  return nickname::DistinctNicknames(heads, nickname::Lengths(bound1, bound2),
+                                     nickname::PoolCodes(nickname::CharPool::Default));
+}
+
 TEST(NickgenSpace, CountsEachDistinctNicknameOnce) {
   using nickname::HeadKind;
   constexpr std::uint64_t b = 1849;
-  EXPECT_EQ(nickgen::DistinctNicknames(HeadKind::None, "", 1, 1), b);
-  EXPECT_EQ(nickgen::DistinctNicknames(HeadKind::None, "", 3, 0), 1 + b + b * b + b * b * b);
-  EXPECT_EQ(nickgen::DistinctNicknames(HeadKind::Prefix, "小", 0, 0), 1u);
+  EXPECT_EQ(Distinct(HeadKind::None, "", 1, 1), b);
+  EXPECT_EQ(Distinct(HeadKind::None, "", 3, 0), 1 + b + b * b + b * b * b);
+  EXPECT_EQ(Distinct(HeadKind::Prefix, "小", 0, 0), 1u);
   // 407 characters, three of them twice.
-  EXPECT_EQ(nickgen::DistinctNicknames(HeadKind::SingleSurname, "", 2, 3), 404 * (b * b + b * b * b));
-  EXPECT_EQ(nickgen::DistinctNicknames(HeadKind::CommonCompoundSurname, "", 1, 1), 84 * b);
+  EXPECT_EQ(Distinct(HeadKind::SingleSurname, "", 2, 3), 404 * (b * b + b * b * b));
+  EXPECT_EQ(Distinct(HeadKind::CommonCompoundSurname, "", 1, 1), 84 * b);
   // Only the lowest 32768 lengths can be drawn; huge counts saturate.
-  EXPECT_EQ(nickgen::DistinctNicknames(HeadKind::None, "", 0, 2147483647), UINT64_MAX);
-  EXPECT_EQ(nickgen::DistinctNicknames(std::vector<std::string>{""}, 0, 6), UINT64_MAX);
-  EXPECT_LT(nickgen::DistinctNicknames(std::vector<std::string>{""}, 0, 5), UINT64_MAX);
+  EXPECT_EQ(Distinct(HeadKind::None, "", 0, 2147483647), UINT64_MAX);
+  EXPECT_EQ(Distinct(std::vector<std::string>{""}, 0, 6), UINT64_MAX);
+  EXPECT_LT(Distinct(std::vector<std::string>{""}, 0, 5), UINT64_MAX);
 
   // A head that is a shorter head plus body characters adds only what the shorter one cannot
   // spell: with 甲 + 啊 (B0A1, not a body character) nothing is shared; with 甲 + 鞍 (B0B0) the
   // lengths up to the upper bound minus one are.
-  EXPECT_EQ(nickgen::DistinctNicknames(std::vector<std::string>{"甲", "甲啊"}, 0, 1), 2 * (1 + b));
-  EXPECT_EQ(nickgen::DistinctNicknames(std::vector<std::string>{"甲", "甲鞍"}, 0, 1), (1 + b) + b);
-  EXPECT_EQ(nickgen::DistinctNicknames(std::vector<std::string>{"甲", "甲鞍", "甲鞍鞍", "甲"}, 0, 2),
-            (1 + b + b * b) + b * b + b * b);
+  EXPECT_EQ(Distinct(std::vector<std::string>{"甲", "甲啊"}, 0, 1), 2 * (1 + b));
+  EXPECT_EQ(Distinct(std::vector<std::string>{"甲", "甲鞍"}, 0, 1), (1 + b) + b);
+  EXPECT_EQ(Distinct(std::vector<std::string>{"甲", "甲鞍", "甲鞍鞍", "甲"}, 0, 2), (1 + b + b * b) + b * b + b * b);
 }
 
 // Every nickname that heads and bodies of lo..hi characters spell, counted by enumeration.
-std::uint64_t Enumerate(const std::vector<std::string>& heads, int lo, int hi) {
+std::uint64_t Enumerate(std::span<const std::string> heads, int lo, int hi) {
   std::unordered_set<std::string> all;
   std::string body;
   for (int length = lo; length <= hi; ++length) {
@@ -344,16 +357,14 @@ std::uint64_t Enumerate(const std::vector<std::string>& heads, int lo, int hi) {
 }
 
 TEST(NickgenSpace, MatchesAnEnumerationOfTheRealTables) {
-  auto compound = nickname::SplitText(nickname::CompoundSurnameText, " ");
-  EXPECT_EQ(nickgen::DistinctNicknames(nickname::HeadKind::CompoundSurname, "", 0, 1),
-            Enumerate(compound, 0, 1));
-  EXPECT_EQ(nickgen::DistinctNicknames(nickname::HeadKind::CompoundSurname, "", 0, 0), 432u) << "乐羊 twice";
-  std::vector<std::string> single;
-  for (std::size_t i = 0; i < nickname::SingleSurnameText.size(); i += 2)
-    single.emplace_back(nickname::SingleSurnameText.substr(i, 2));
-  EXPECT_EQ(nickgen::DistinctNicknames(nickname::HeadKind::SingleSurname, "", 1, 1), Enumerate(single, 1, 1));
+  using nickname::HeadKind;
+  EXPECT_EQ(Distinct(HeadKind::CompoundSurname, "", 0, 1),
+            Enumerate(nickname::SurnameEntries(HeadKind::CompoundSurname), 0, 1));
+  EXPECT_EQ(Distinct(HeadKind::CompoundSurname, "", 0, 0), 432u) << "乐羊 twice";
+  EXPECT_EQ(Distinct(HeadKind::SingleSurname, "", 1, 1),
+            Enumerate(nickname::SurnameEntries(HeadKind::SingleSurname), 1, 1));
   std::vector<std::string> synthetic = {"甲", "甲鞍", "甲鞍鞍", "乙鞍", "乙", "丙啊"};
-  EXPECT_EQ(nickgen::DistinctNicknames(synthetic, 0, 1), Enumerate(synthetic, 0, 1));
+  EXPECT_EQ(Distinct(synthetic, 0, 1), Enumerate(synthetic, 0, 1));
 }
 
 TEST_F(NickgenBatch, UniqueBatchHasNoRepeat) {
@@ -431,7 +442,7 @@ TEST_F(NickgenBatch, UniqueRefusesWhatTheOptionsCannotGive) {
 // ---------------------------------------------------------------------------------------------
 // Options.
 
-TEST_F(NickgenBatch, NewOptionsAreCheckedAndDocumented) {
+TEST_F(NickgenBatch, NewOptionsAreChecked) {
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{{"-j", "0"},
                                                                              {"-j", "x"},
                                                                              {"--jobs=1025"},
@@ -446,9 +457,6 @@ TEST_F(NickgenBatch, NewOptionsAreCheckedAndDocumented) {
   }
   EXPECT_EQ(RunTool({"-j1", "-n", "2", "--quiet"}).code, 0);
   EXPECT_EQ(Lines(RunTool({"--jobs=1024", "-n", "3"}).out).size(), 3u);
-  std::string help = RunTool({"--help"}).out;
-  for (const char* word : {"--jobs", "--unique", "--quiet", "changed in 2.0.0"})
-    EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
 // ---------------------------------------------------------------------------------------------

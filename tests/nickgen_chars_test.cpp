@@ -12,7 +12,7 @@
 #include "characters.h"
 #include "nickgen_fixture.h"
 #include "pinyin.h"
-#include "space.h"
+#include "distinct.h"
 #include "unihan_tables.h"
 
 namespace {
@@ -46,17 +46,17 @@ TEST_F(NickgenChars, EveryPoolIsDrawnWholeAndNothingElse) {
   };
   for (Case c :
        {Case{"default", 1849, "60000"}, Case{"common", 3500, "120000"}, Case{"gb2312", 6763, "250000"}}) {
-    auto pool = nickgen::PoolCodes(c.size == 1849   ? nickgen::CharPool::Default
-                                   : c.size == 3500 ? nickgen::CharPool::Common
-                                                    : nickgen::CharPool::Gb2312);
+    auto pool = nickname::PoolCodes(c.size == 1849   ? nickname::CharPool::Default
+                                    : c.size == 3500 ? nickname::CharPool::Common
+                                                     : nickname::CharPool::Gb2312);
     ASSERT_EQ(pool.size(), c.size) << c.pool;
     Result r = RunTool({"--chars", c.pool, "-n", c.count, "-l", "1", "-e", "gbk", "--seed", "5"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(CodesOf(r.out) == std::set<std::uint16_t>(pool.begin(), pool.end())) << c.pool;
   }
   // The pools as the generated tables hold them: common within GBK, all but 啰 and 瞭 in GB2312.
-  auto common = nickgen::PoolCodes(nickgen::CharPool::Common);
-  auto gb2312 = nickgen::PoolCodes(nickgen::CharPool::Gb2312);
+  auto common = nickname::PoolCodes(nickname::CharPool::Common);
+  auto gb2312 = nickname::PoolCodes(nickname::CharPool::Gb2312);
   std::vector<std::uint16_t> outside;
   for (std::uint16_t code : common) {
     if (!std::binary_search(gb2312.begin(), gb2312.end(), code)) outside.push_back(code);
@@ -126,11 +126,12 @@ TEST_F(NickgenChars, ExclusionsThatCannotBeMetAreUsageErrors) {
 
 TEST(NickgenSpaceOfChars, UniqueCountsFollowThePoolAndTheExclusions) {
   // Three body characters left of the window's block: 1 + 3 + 9 nicknames of up to two.
+  using nickname::DistinctNicknames, nickname::Lengths;
   std::vector<std::uint16_t> three = {Code("鞍"), Code("俺"), Code("谮")};
-  EXPECT_EQ(nickgen::DistinctNicknames({""}, 0, 2, three), 13u);
+  EXPECT_EQ(DistinctNicknames({""}, Lengths(0, 2), three), 13u);
   // A head that another head plus body characters spells is counted once.
-  EXPECT_EQ(nickgen::DistinctNicknames({"甲", "甲鞍"}, 0, 1, three), (1 + 3) + 3u);
-  EXPECT_EQ(nickgen::DistinctNicknames({"", ""}, 1, 1, nickgen::PoolCodes(nickgen::CharPool::Gb2312)), 6763u);
+  EXPECT_EQ(DistinctNicknames({"甲", "甲鞍"}, Lengths(0, 1), three), (1 + 3) + 3u);
+  EXPECT_EQ(DistinctNicknames({"", ""}, Lengths(1, 1), nickname::PoolCodes(nickname::CharPool::Gb2312)), 6763u);
   // Against every nickname spelled out, for heads that overlap in several ways.
   const std::vector<std::string> heads = {"", "甲", "甲鞍", "鞍", "甲鞍俺", "乙"};
   std::set<std::string> all;
@@ -144,7 +145,7 @@ TEST(NickgenSpaceOfChars, UniqueCountsFollowThePoolAndTheExclusions) {
     }
     bodies = longer;
   }
-  EXPECT_EQ(nickgen::DistinctNicknames(heads, 0, 3, three), all.size());
+  EXPECT_EQ(DistinctNicknames(heads, Lengths(0, 3), three), all.size());
 
   Result r = RunTool({"-H", "common", "-l", "0", "--exclude", U8(u8"欧"), "--unique", "-n", "84"});
   EXPECT_EQ(r.code, 2);

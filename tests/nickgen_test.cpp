@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 
 #include "nickgen.h"
 #include "nickgen_fixture.h"
 #include "options.h"
+#include "plan.h"
 #include "surname_tables.h"
 #include "text.h"
 
@@ -179,25 +182,34 @@ TEST_F(Nickgen, HelpVersionAndDefaults) {
 // ---------------------------------------------------------------------------------------------
 // Reading the arguments.
 
-// The options as one line, only what differs from the defaults.
-std::string Describe(const nickgen::ParseResult& r) {
-  if (!r.error.empty()) return "error: " + r.error;
-  const nickgen::Options& o = r.options;
+// What nickgen makes of the arguments, as one line: the first usage error, or the options that
+// differ from the defaults, with the head and the format as the rules between options resolve them.
+std::string Describe(const std::vector<std::string>& args) {
+  nickgen::ParseResult parsed = nickgen::ParseArguments(args);
+  if (!parsed.error.empty()) return "error: " + parsed.error;
+  const nickgen::Options& o = parsed.options;
   const nickgen::Options d;
+  std::optional<nickgen::Plan> plan;
+  if (!o.help && !o.version) {
+    nickgen::Resolved resolved = nickgen::Resolve(o);
+    if (!resolved.error.empty()) return "error: " + resolved.error.substr(0, resolved.error.find(" (see nickgen --help)"));
+    plan = resolved.plan;
+  }
   std::string s;
   auto add = [&](const std::string& field) { s += (s.empty() ? "" : " ") + field; };
   static const char* const heads[] = {"none", "single", "compound", "common", "prefix"};
   if (o.count != d.count) add("count=" + std::to_string(o.count));
-  if (o.head != d.head) add(std::string("head=") + heads[static_cast<int>(o.head)]);
+  auto head = plan ? plan->recipe.Head : o.head.value_or(nickname::HeadKind::None);
+  if (head != nickname::HeadKind::None) add(std::string("head=") + heads[static_cast<int>(head)]);
   if (o.prefix) add("prefix='" + *o.prefix + "'");
   if (o.suffix != d.suffix) add("suffix='" + o.suffix + "'");
   if (o.lengthBound1 != d.lengthBound1 || o.lengthBound2 != d.lengthBound2)
     add("length=" + std::to_string(o.lengthBound1) + "-" + std::to_string(o.lengthBound2));
-  if (o.encoding != d.encoding) add("gbk");
+  if (o.encoding == nickgen::Encoding::Gbk) add("gbk");
   if (o.output) add("output='" + *o.output + "'");
   if (o.numbered) add("numbered");
   static const char* const formats[] = {"text", "tsv", "csv", "jsonl"};
-  if (o.format) add(std::string("format=") + formats[static_cast<int>(*o.format)]);
+  if (o.format || (plan && o.numbered)) add(std::string("format=") + formats[static_cast<int>(plan ? plan->format : *o.format)]);
   static const char* const pools[] = {"default", "common", "gb2312"};
   if (o.chars != d.chars) add(std::string("chars=") + pools[static_cast<int>(o.chars)]);
   for (const auto& text : o.exclude) add("exclude='" + text + "'");
@@ -424,23 +436,33 @@ TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
        "count=3 head=prefix prefix='p' suffix='s' length=4-4 output='o.txt' seed=1 jobs=3 quiet"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Describe(nickgen::ParseArguments(c.args)), c.expected) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(Describe(c.args), c.expected) << ::testing::PrintToString(c.args);
   }
 }
 
+// Every option, as its line of --help begins: an option the table lacks, or one --help lacks,
+// fails the test.
 TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
   Result help = RunTool({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* names :
-       {"-n, --count N", "-H, --head KIND", "-p, --prefix TEXT", "-s, --suffix TEXT", "-l, --length A-B",
-        "-e, --encoding ENC", "-o, --output FILE", "    --numbered", "    --seed N", "    --show-seed",
-        "-j, --jobs N", "    --unique", "    --quiet", "-h, --help", "    --version"}) {
-    EXPECT_NE(help.out.find(std::string("\n  ") + names + " "), std::string::npos) << names;
+  const std::set<std::string> options = {
+      "-n, --count N",         "-H, --head KIND",   "-p, --prefix TEXT",   "-s, --suffix TEXT",
+      "-l, --length A-B",      "-e, --encoding ENC", "-o, --output FILE",  "    --numbered",
+      "    --format FMT",      "    --chars POOL",  "    --exclude TEXT",  "    --exclude-file FILE",
+      "    --pinyin",          "    --seed N",      "    --show-seed",     "-j, --jobs N",
+      "    --unique",          "    --quiet",       "-h, --help",          "    --version"};
+  std::set<std::string> shown;
+  for (const std::string& line : Lines(help.out)) {
+    if (line.rfind("  -", 0) != 0 && line.rfind("      --", 0) != 0) continue;
+    std::size_t end = line.find("  ", 6);
+    shown.insert(line.substr(2, end == std::string::npos ? std::string::npos : end - 2));
   }
-  EXPECT_NE(
-      help.out.find("\nExit status: 0 on success, 1 when the output cannot be written, 2 on bad arguments\n"),
-      std::string::npos);
+  EXPECT_EQ(shown, options);
+  for (const char* words : {"seeded output\n                         changed in 2.0.0",
+                            "\nExit status: 0 on success, 1 when the output cannot be written, 2 on bad arguments\n"}) {
+    EXPECT_NE(help.out.find(words), std::string::npos) << words;
+  }
   EXPECT_EQ(RunTool({"-h"}).out, help.out);
   EXPECT_EQ(help.out, nickgen::HelpText());
 }
