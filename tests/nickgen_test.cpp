@@ -10,9 +10,12 @@
 
 #include "nickgen.h"
 #include "nickgen_fixture.h"
+#include "characters.h"
+#include "codec.h"
 #include "options.h"
 #include "plan.h"
 #include "surname_tables.h"
+#include "surnames.h"
 #include "text.h"
 
 namespace {
@@ -465,6 +468,86 @@ TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
   }
   EXPECT_EQ(RunTool({"-h"}).out, help.out);
   EXPECT_EQ(help.out, nickgen::HelpText());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Resolving the options: the batch and the output's shape, or the one usage error.
+
+// A plan as one line: format, encoding, head, the characters a body draws from, what is excluded.
+std::string PlanLine(const std::vector<std::string>& args, std::string_view excludeFileText = {}) {
+  nickgen::ParseResult parsed = nickgen::ParseArguments(args);
+  if (!parsed.error.empty()) return "parse error: " + parsed.error;
+  nickgen::Resolved resolved = nickgen::Resolve(parsed.options, excludeFileText);
+  if (!resolved.error.empty()) return "error: " + resolved.error;
+  const nickgen::Plan& plan = resolved.plan;
+  static const char* const formats[] = {"text", "tsv", "csv", "jsonl", "export"};
+  static const char* const heads[] = {"none", "single", "compound", "common", "prefix"};
+  static const char* const styles[] = {"", " pinyin=marks", " pinyin=ascii"};
+  const nickname::Recipe& recipe = plan.recipe;
+  return std::string(formats[static_cast<int>(plan.format)]) +
+         (plan.encoding == nickgen::Encoding::Gbk ? " gbk" : " utf-8") + " head=" +
+         heads[static_cast<int>(recipe.Head)] + " body=" + std::to_string(nickname::BodyCodes(recipe).size()) +
+         " excluded=" + std::to_string(recipe.Excluded.size()) + (recipe.Unique ? " unique" : "") +
+         styles[static_cast<int>(plan.pinyin)];
+}
+
+TEST(NickgenPlan, ResolvesTheOptionsOrGivesOneUsageError) {
+  const std::string kFile = "f.txt";
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;  // the text of --exclude-file
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, "", "text utf-8 head=none body=1849 excluded=0"},
+      {{"-e", "gbk"}, "", "text gbk head=none body=1849 excluded=0"},
+      {{"-o", "x"}, "", "export gbk head=none body=1849 excluded=0"},
+      {{"-o", "x", "--format", "csv", "-e", "gbk", "--pinyin"}, "", "csv gbk head=none body=1849 excluded=0 pinyin=marks"},
+      {{"--format", "jsonl", "-e", "utf-8"}, "", "jsonl utf-8 head=none body=1849 excluded=0"},
+      {{"--numbered", "--pinyin=ascii"}, "", "tsv utf-8 head=none body=1849 excluded=0 pinyin=ascii"},
+      {{"-H", "common", "--chars", "gb2312"}, "", "text utf-8 head=common body=6763 excluded=0"},
+      {{"-p", U8(u8"小")}, "", "text utf-8 head=prefix body=1849 excluded=0"},
+      {{"-H", "prefix"}, "", "error: --head prefix needs --prefix TEXT (see nickgen --help)"},
+      {{"-o", "x", "-e", "gbk"}, "",
+       "error: --output writes GBK, as the window's export does; --encoding goes with --format (see nickgen --help)"},
+      {{"--format", "tsv", "-s", "a\tb"}, "",
+       "error: --format tsv has no room for a tab or a line break in --prefix or --suffix (csv and jsonl have) (see "
+       "nickgen --help)"},
+      // Characters GBK cannot hold
+      {{"-p", U8(u8"😀")}, "", "error: --prefix holds a character that GBK cannot hold"},
+      {{"-s", U8(u8"x😀")}, "", "error: --suffix holds a character that GBK cannot hold"},
+      // Exclusions: every Han character counts, once; one GBK cannot hold leaves nothing out
+      {{"--exclude", U8(u8"的一x的")}, "", "text utf-8 head=none body=1847 excluded=2"},
+      {{"--exclude", U8(u8"的"), "--exclude", U8(u8"𠀀")}, "", "text utf-8 head=none body=1848 excluded=1"},
+      {{"--chars", "common", "--exclude-file", kFile}, U8(u8"# 的 is a comment\n一\r\n丁 七\n"),
+       "text utf-8 head=none body=3497 excluded=3"},
+      {{"--exclude", "\xFF"}, "", "error: --exclude holds text that is not UTF-8"},
+      {{"--exclude-file", kFile}, "\xE4\xB8", "error: --exclude-file 'f.txt' is not UTF-8 text"},
+      {{"-p", U8(u8"小死"), "--exclude", U8(u8"死")}, "", "error: " + U8(u8"--prefix holds 死, which --exclude leaves out")},
+      {{"-s", U8(u8"丑"), "--exclude-file", kFile}, U8(u8"丑"), "error: " + U8(u8"--suffix holds 丑, which --exclude leaves out")},
+      {{"-H", "common", "--exclude", U8(u8"欧")}, "", "text utf-8 head=common body=1848 excluded=1"},
+      // --unique: no more than the options can give
+      {{"--unique", "-n", "1849", "-l", "1"}, "", "text utf-8 head=none body=1849 excluded=0 unique"},
+      {{"--unique", "-n", "1850", "-l", "1"}, "",
+       "error: --unique: these options give only 1849 distinct nicknames, fewer than the 1850 asked for"},
+      {{"--unique", "-n", "2", "-p", "x", "-l", "0"}, "",
+       "error: --unique: these options give only 1 distinct nickname, fewer than the 2 asked for"},
+      {{"--unique", "-n", "84", "-H", "common", "-l", "0", "--exclude", U8(u8"欧")}, "",
+       "error: --unique: these options give only 83 distinct nicknames, fewer than the 84 asked for"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlanLine(c.args, c.file), c.expected) << ::testing::PrintToString(c.args);
+
+  // Exclusions that leave a body or a head nothing to draw from.
+  std::string block;
+  for (std::uint16_t code : nickname::PoolCodes(nickname::CharPool::Default))
+    block += {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  std::string common;
+  for (const std::string& entry : nickname::SurnameEntries(nickname::HeadKind::CommonCompoundSurname)) common += entry;
+  std::string blockUtf8 = nickgen::GbkToUtf8(block), commonUtf8 = nickgen::GbkToUtf8(common);
+  EXPECT_EQ(PlanLine({"--exclude-file", kFile}, blockUtf8), "error: --exclude leaves no character of the --chars pool");
+  EXPECT_EQ(PlanLine({"--chars", "common", "--exclude-file", kFile}, blockUtf8).substr(0, 14), "text utf-8 hea");
+  EXPECT_EQ(PlanLine({"-H", "common", "--exclude", commonUtf8}),
+            "error: every surname of that --head holds a character --exclude leaves out");
 }
 
 }  // namespace
