@@ -154,4 +154,9 @@ void FileReplacement::Abandon() {
   if (way_ == Way::Replace) sys::Remove(temporary_);
 }
 
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+  FileReplacement file(path);
+  return file.Write(bytes) && file.Commit();
+}
+
 }  // namespace results

@@ -61,4 +61,8 @@ class FileReplacement {
   std::string problem_;
 };
 
+// Writes all bytes to the file through a FileReplacement; false when it cannot be written or
+// replaced, and then the old file is as it was.
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace results

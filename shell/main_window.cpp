@@ -9,7 +9,6 @@
 #include "display_scale.h"
 #include "messages.h"
 #include "picture.h"
-#include "run_window.h"
 
 namespace shell {
 
@@ -17,9 +16,6 @@ namespace {
 
 const wchar_t kClassName[] = L"NicknameGeneratorMainWindow";
 
-// The four head boxes, in the order the exclusion clears them.
-constexpr ControlId kHeadBoxes[] = {ControlId::选择框_随机姓氏, ControlId::选择框_随机复姓,
-                                    ControlId::选择框_常用复姓, ControlId::选择框_指定前缀};
 // The tooltips of the title strip's picture buttons, in the order they are attached.
 constexpr std::pair<ControlId, std::string_view> kTooltips[] = {{ControlId::关闭, "关闭"},
                                                                 {ControlId::最小化, "最小化"},
@@ -27,11 +23,6 @@ constexpr std::pair<ControlId, std::string_view> kTooltips[] = {{ControlId::关�
                                                                 {ControlId::菜单, "菜单"},
                                                                 {ControlId::反馈, "反馈"}};
 constexpr std::string_view kTrayTip = "朔禾 - 昵称生成器";
-
-constexpr nickname::Control kMirroredBoxes[] = {
-    nickname::Control::选择框_随机姓氏, nickname::Control::选择框_随机复姓,
-    nickname::Control::选择框_常用复姓, nickname::Control::选择框_指定前缀,
-    nickname::Control::选择框_指定后缀};
 
 }  // namespace
 
@@ -243,9 +234,6 @@ void MainWindow::OnCommand(int id, int code) {
     case ControlId::按钮_导出:
       OnExportClicked();
       break;
-    case ControlId::选择框_指定后缀:
-      UpdateCheckMirror();
-      break;
     case ControlId::选择框_随机姓氏:
     case ControlId::选择框_随机复姓:
     case ControlId::选择框_常用复姓:
@@ -323,30 +311,6 @@ void MainWindow::OnMinimiseButtonClicked() {
   if (IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_MINIMIZE);
 }
 
-void MainWindow::OnGenerateClicked() {
-  HWND button = Control(ControlId::按钮_生成);
-  EnableWindow(button, FALSE);
-  // The previous run enabled the button as its last act: it has ended or is about to (it may
-  // still wait for this thread to take note of the enabling).
-  WaitForWorker();
-  try {
-    runFinished_ = false;
-    SetTimer(hwnd_, kRowsTimer, kRowsTimerMs, nullptr);
-    worker_ = std::thread([this, window = hwnd_] {
-      // The user's input comes first: the run takes what the window leaves.
-      SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
-      RunWindow run(*this, stopRun_);
-      nickname::GenerateNicknames(run);
-      runFinished_ = true;
-      PostMessageW(window, kRunFinishedMessage, 0, 0);  // fails harmlessly once the window is gone
-    });
-  } catch (const std::system_error&) {
-    runFinished_ = true;
-    KillTimer(hwnd_, kRowsTimer);
-    EnableWindow(button, TRUE);  // no worker: nothing else would enable it again
-  }
-}
-
 void MainWindow::OnClearClicked() {
   rows_.Clear();
   listView_.Show(true);  // at once, not at the next tick
@@ -354,26 +318,9 @@ void MainWindow::OnClearClicked() {
 
 void MainWindow::OnExportClicked() {
   exporting_ = true;
-  results::ExportNicknames(hwnd_, dialog_, nickname::ExportText);
+  ExportNicknames(hwnd_, dialog_, nickname::ExportText);
   exporting_ = false;
   listView_.Show(true);
-}
-
-void MainWindow::OnHeadBoxClicked(ControlId box) {
-  if (SendMessageW(Control(box), BM_GETCHECK, 0, 0) == BST_CHECKED) {
-    for (ControlId head : kHeadBoxes) {
-      if (head != box) SendMessageW(Control(head), BM_SETCHECK, BST_UNCHECKED, 0);
-    }
-  }
-  UpdateCheckMirror();
-}
-
-void MainWindow::UpdateCheckMirror() {
-  std::uint32_t bits = 0;
-  for (nickname::Control box : kMirroredBoxes) {
-    if (SendMessageW(Control(IdOf(box)), BM_GETCHECK, 0, 0) == BST_CHECKED) bits |= MirrorBit(box);
-  }
-  checkMirror_ = bits;
 }
 
 bool MainWindow::PreTranslateMessage(const MSG& message) {
@@ -407,22 +354,6 @@ bool MainWindow::PreTranslateMessage(const MSG& message) {
     }
   }
   return true;
-}
-
-void MainWindow::StopRun() {
-  stopRun_ = true;
-  WaitForWorker();
-}
-
-void MainWindow::WaitForWorker() {
-  // The worker may be waiting for this thread to answer a message: keep answering until it
-  // has finished.
-  while (!runFinished_) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-  }
-  if (worker_.joinable()) worker_.join();
 }
 
 }  // namespace shell

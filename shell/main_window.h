@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "drawn_controls.h"
-#include "export.h"
+#include "export_dialog.h"
+#include "generation.h"
 #include "layout.h"
 #include "result_list_view.h"
 #include "result_rows.h"
@@ -48,9 +49,10 @@ class MainWindow {
   const LinkLabel* linkLabel(ControlId id) const;
   HWND tooltip() const { return tooltip_; }
   bool trayIconAdded() const { return tray_.added(); }
-  results::FileDialogSettings& dialogSettings() { return dialog_; }
-  // The head and suffix check boxes as the run sees them, one bit per box.
-  std::uint32_t checkMirror() const { return checkMirror_.load(); }
+  FileDialogSettings& dialogSettings() { return dialog_; }
+  // The head a run gives the next nickname: the first selected head box, as the boxes stood at
+  // the last click on one of them, or at the start of the run.
+  nickname::HeadKind head() const { return head_.load(); }
 
  private:
   // Control identifiers (WM_COMMAND) count from here, in layout order.
@@ -81,7 +83,10 @@ class MainWindow {
   void OnClearClicked();
   void OnExportClicked();
   void OnHeadBoxClicked(ControlId box);
-  void UpdateCheckMirror();
+  nickname::GenerationOptions ReadGenerationOptions() const;
+  nickname::HeadKind CheckedHead() const;
+  std::string EditText(ControlId edit) const;
+  bool IsChecked(ControlId box) const;
   void WaitForWorker();
 
   void MakeFonts();
@@ -110,11 +115,11 @@ class MainWindow {
 
   results::ResultRows rows_;
   ResultListView listView_{rows_};
-  std::atomic<std::uint32_t> checkMirror_{0};
+  std::atomic<nickname::HeadKind> head_{nickname::HeadKind::None};
   std::atomic<bool> stopRun_{false};
   std::atomic<bool> runFinished_{true};
   std::thread worker_;
-  results::FileDialogSettings dialog_;
+  FileDialogSettings dialog_;
 };
 
 }  // namespace shell

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "codepage936.h"
-#include "export.h"
+#include "export_dialog.h"
 #include "export_text.h"
 #include "main_window.h"
-#include "surnames.h"
 #include "text.h"
 
 namespace shell {
@@ -55,15 +54,13 @@ void RegisterExitRoutine(void (*routine)()) {
 }
 
 bool IsRunningFromArchiveTemp() {
-  std::string directory = platform::GbkFromUtf16(results::RunDirectory());
+  std::string directory = platform::GbkFromUtf16(RunDirectory());
   return nickname::ContainsAtCharacterBoundary(directory, kArchiveMarker);
 }
 
 void ExitCleanup() {
   OutputDebugStringA("nickname-generator: ExitCleanup\n");  // ASCII: seen by a debugger, or under Wine
   nickname::ExportText.Clear();
-  nickname::CompoundSurnames.Release();
-  nickname::CommonCompoundSurnames.Release();
 }
 
 int ProgramMain(HINSTANCE instance, int show) {

@@ -13,7 +13,8 @@ int ProgramMain(HINSTANCE instance, int show);
 // "$Temp\" occurs in it, at a character boundary, with that exact case.
 bool IsRunningFromArchiveTemp();
 
-// Releases ExportText and the surname arrays; registered once, runs once at the end.
+// Releases ExportText; registered once, runs once at the end. (The surname tables' entries are
+// constant from their first use and go with the process.)
 void ExitCleanup();
 
 // The platform's exit routines: each registered at most once, all run once, in order, when

@@ -105,6 +105,10 @@ class WindowTest : public ::testing::Test {
   // Presses 一键 生成 and serves the window until the run has ended and the list shows it.
   bool Generate(int timeoutMs = 60000) {
     Click(Id::按钮_生成);
+    return AwaitRun(timeoutMs);
+  }
+  // Serves the window until the run has ended and the list shows it.
+  bool AwaitRun(int timeoutMs = 60000) {
     return PumpUntil(
         [&] {
           return IsWindowEnabled(Control(Id::按钮_生成)) &&

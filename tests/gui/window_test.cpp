@@ -1,8 +1,10 @@
 // Compiled with GBK literals. The real MainWindow under Wine: layout, head boxes, runs.
+#include <algorithm>
 #include <set>
 
 #include "generation.h"
 #include "layout.h"
+#include "surnames.h"
 #include "text.h"
 #include "window_fixture.h"
 
@@ -129,22 +131,104 @@ TEST_F(WindowTest, HeadBoxesExcludeEachOtherAndTheSuffixBoxStandsApart) {
       {{Id::选择框_随机复姓, Id::选择框_指定后缀, Id::选择框_指定后缀}, "01000"},
       {{Id::选择框_指定前缀, Id::选择框_指定后缀, Id::选择框_随机姓氏}, "10001"},
   };
+  using nickname::HeadKind;
   for (const Case& c : cases) {
     for (Id box : boxes) SendMessageW(Control(box), BM_SETCHECK, BST_UNCHECKED, 0);
-    Click(Id::选择框_指定后缀);  // brings the mirror up to date with the cleared boxes
-    Click(Id::选择框_指定后缀);
+    Click(Id::选择框_随机姓氏);  // on and off: the window takes note of the cleared boxes
+    Click(Id::选择框_随机姓氏);
     for (Id click : c.clicks) Click(click);
     std::string states;
     for (Id box : boxes) states += Checked(box) ? '1' : '0';
     EXPECT_EQ(states, c.selected) << c.clicks.size() << " clicks";
-    // The run reads the same states from the mirror.
-    std::string mirrored;
-    using C = nickname::Control;
-    for (C box : {C::选择框_随机姓氏, C::选择框_随机复姓, C::选择框_常用复姓, C::选择框_指定前缀,
-                  C::选择框_指定后缀}) {
-      mirrored += (window.checkMirror() & (1u << static_cast<unsigned>(box))) ? '1' : '0';
+    // The head a run takes from the next nickname on.
+    HeadKind head = states[0] == '1'   ? HeadKind::SingleSurname
+                    : states[1] == '1' ? HeadKind::CompoundSurname
+                    : states[2] == '1' ? HeadKind::CommonCompoundSurname
+                    : states[3] == '1' ? HeadKind::Prefix
+                                       : HeadKind::None;
+    EXPECT_EQ(window.head(), head) << c.selected;
+  }
+}
+
+// Records, in order, what a run's start reads from the option controls.
+std::vector<std::string>* readLog = nullptr;
+LRESULT CALLBACK LogReads(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR name) {
+  if (readLog && (message == WM_GETTEXT || message == BM_GETCHECK)) {
+    readLog->push_back(reinterpret_cast<const char*>(name) +
+                       (readLog->empty() ? " (ExportText " + std::to_string(nickname::ExportText.size()) + ")" : ""));
+  }
+  return DefSubclassProc(control, message, wParam, lParam);
+}
+
+TEST_F(WindowTest, ARunReadsItsOptionsOnceInOrderAfterEmptyingTheListAndExportText) {
+  const std::pair<Id, const char*> controls[] = {
+      {Id::编辑框_生成数, "count"},       {Id::编辑框_指定前缀, "prefix"},   {Id::选择框_指定后缀, "suffix box"},
+      {Id::编辑框_指定后缀, "suffix"},    {Id::编辑框_字数1, "bound 1"},     {Id::编辑框_字数2, "bound 2"},
+      {Id::选择框_随机姓氏, "single"},    {Id::选择框_随机复姓, "compound"}, {Id::选择框_常用复姓, "common"},
+      {Id::选择框_指定前缀, "prefix box"}};
+  SetText(Id::编辑框_生成数, "3");
+  SetText(Id::编辑框_字数1, "1");
+  SetText(Id::编辑框_字数2, "1");
+  SetText(Id::编辑框_指定前缀, "前");
+  SetText(Id::编辑框_指定后缀, "后");
+  ASSERT_TRUE(Generate());  // something to empty
+  for (auto [id, name] : controls) SetWindowSubclass(Control(id), LogReads, 1, reinterpret_cast<DWORD_PTR>(name));
+  // The reads happen while the click is handled; painting may ask the boxes later.
+  std::vector<std::string> reads;
+  auto generate = [&] {
+    readLog = &reads;
+    Click(Id::按钮_生成);
+    readLog = nullptr;
+    return AwaitRun();
+  };
+  ASSERT_TRUE(generate());
+  EXPECT_EQ(reads, (std::vector<std::string>{"count (ExportText 0)", "prefix", "suffix box", "bound 1", "bound 2",
+                                             "single", "compound", "common", "prefix box"}))
+      << "the suffix is not read while its box is clear";
+  for (const auto& name : nickname::SplitText(nickname::ExportText.Copy(), "\r\n")) EXPECT_EQ(name.size(), 2u);
+
+  // With the suffix box and the prefix box selected.
+  Click(Id::选择框_指定后缀);
+  Click(Id::选择框_指定前缀);
+  reads.clear();
+  ASSERT_TRUE(generate());
+  EXPECT_EQ(reads, (std::vector<std::string>{"count (ExportText 0)", "prefix", "suffix box", "suffix", "bound 1",
+                                             "bound 2", "single", "compound", "common", "prefix box"}));
+  for (auto [id, name] : controls) RemoveWindowSubclass(Control(id), LogReads, 1);
+  ASSERT_EQ(ListCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Cell(i, 1).substr(0, 2), "前");
+    EXPECT_EQ(Cell(i, 1).substr(4), "后");
+  }
+}
+
+TEST_F(WindowTest, TheFirstSelectedHeadBoxDecidesTheHead) {
+  // Boxes selected together (not by clicks, which keep them exclusive).
+  SetText(Id::编辑框_生成数, "20");
+  SetText(Id::编辑框_字数1, "0");
+  SetText(Id::编辑框_字数2, "0");
+  SetText(Id::编辑框_指定前缀, "前缀");
+  auto single = nickname::SurnameEntries(nickname::HeadKind::SingleSurname);
+  auto common = nickname::SurnameEntries(nickname::HeadKind::CommonCompoundSurname);
+  struct Case {
+    std::vector<Id> selected;
+    std::vector<std::string> heads;
+  };
+  const std::vector<Case> cases = {
+      {{}, {""}},
+      {{Id::选择框_指定前缀}, {"前缀"}},
+      {{Id::选择框_指定前缀, Id::选择框_常用复姓}, {common.begin(), common.end()}},
+      {{Id::选择框_指定前缀, Id::选择框_随机复姓, Id::选择框_随机姓氏}, {single.begin(), single.end()}},
+  };
+  for (const Case& c : cases) {
+    for (Id box : {Id::选择框_随机姓氏, Id::选择框_随机复姓, Id::选择框_常用复姓, Id::选择框_指定前缀})
+      SendMessageW(Control(box), BM_SETCHECK, BST_UNCHECKED, 0);
+    for (Id box : c.selected) SendMessageW(Control(box), BM_SETCHECK, BST_CHECKED, 0);
+    ASSERT_TRUE(Generate());
+    ASSERT_EQ(ListCount(), 20);
+    for (int i = 0; i < 20; ++i) {
+      EXPECT_NE(std::find(c.heads.begin(), c.heads.end(), Cell(i, 1)), c.heads.end()) << Cell(i, 1);
     }
-    EXPECT_EQ(mirrored, c.selected);
   }
 }
 
@@ -165,6 +249,17 @@ TEST_F(WindowTest, ARunOfTwelveShowsNumberedRowsInOrder) {
 }
 
 TEST_F(WindowTest, CountsAndBoundsAreReadLikeTheUserTypedThem) {
+  SetText(Id::编辑框_字数1, "1");
+  SetText(Id::编辑框_字数2, "1");
+  const std::pair<const char*, int> counts[] = {{"", 0}, {"abc", 0}, {"0", 0},  {"-3", 0},
+                                                {"12abc", 12}, {"１０", 10}, {"  4", 4}};
+  for (auto [count, rows] : counts) {
+    SetText(Id::编辑框_生成数, count);
+    ASSERT_TRUE(Generate());
+    EXPECT_EQ(ListCount(), rows) << count;
+    EXPECT_EQ(nickname::ExportText.size(), rows ? 4u * rows - 2 : 0u) << count;
+  }
+
   SetText(Id::编辑框_生成数, "１０");
   SetText(Id::编辑框_字数1, "4");
   SetText(Id::编辑框_字数2, "2");
@@ -174,11 +269,6 @@ TEST_F(WindowTest, CountsAndBoundsAreReadLikeTheUserTypedThem) {
   for (int i = 0; i < 10; ++i) lengths.insert(Cell(i, 1).size() / 2);
   EXPECT_GE(*lengths.begin(), 2u);
   EXPECT_LE(*lengths.rbegin(), 4u);
-
-  SetText(Id::编辑框_生成数, "");
-  ASSERT_TRUE(Generate());
-  EXPECT_EQ(ListCount(), 0) << "an empty count clears the list and adds nothing";
-  EXPECT_EQ(nickname::ExportText.Copy(), "");
 }
 
 TEST_F(WindowTest, AClearDuringALongRunRestartsTheNumbersButKeepsEveryNickname) {

@@ -1,14 +1,13 @@
-// Export: the save dialog and the file that receives ExportText.
+// The export button's save dialog and the file that receives ExportText.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 
 #include "export_text.h"
 
-namespace results {
+namespace shell {
 
 // The settings of the window's file dialog; they live as long as the window, so FileName
 // carries from one export to the next. Paths stay UTF-16 from the dialog to the file.
@@ -19,7 +18,6 @@ struct FileDialogSettings {
   std::wstring InitialDirectory;
   std::string DefaultExtension;  // GBK
   bool CreatePrompt = false;
-  bool FileMustExist = true;
   bool OverwritePrompt = true;
   bool PathMustExist = true;
   bool KeepCurrentDirectory = false;
@@ -31,11 +29,8 @@ std::wstring RunDirectory();
 // Shows a modal save dialog; true with FileName set to the full path when the user confirmed.
 bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings);
 
-// Writes all bytes to the file, creating it or replacing it whole; false when it cannot be
-// written or replaced, and then the old file is as it was. An empty path touches nothing.
-bool WriteWholeFile(const std::wstring& path, std::string_view bytes);
-
-// The export button's handler: asks for a file and writes a whole copy of ExportText to it.
+// The export button's handler: asks for a file in the program's folder and writes a whole copy
+// of text to it, replacing the file only once the bytes are whole.
 void ExportNicknames(HWND owner, FileDialogSettings& settings, const nickname::SharedExportText& text);
 
-}  // namespace results
+}  // namespace shell

@@ -1,5 +1,5 @@
-// windows.h comes first, through export.h.
-#include "export.h"
+// windows.h comes first, through export_dialog.h.
+#include "export_dialog.h"
 
 // clang-format off
 #include <commdlg.h>
@@ -12,7 +12,7 @@
 #include "file_replacement.h"
 #include "filter_list.h"
 
-namespace results {
+namespace shell {
 
 std::wstring RunDirectory() {
   std::wstring path(MAX_PATH, L'\0');
@@ -31,7 +31,7 @@ std::wstring RunDirectory() {
 
 bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings) {
   // Each zero byte of the list separates a label from a pattern; convert piece by piece.
-  std::string list = BuildFilterList(settings.Filter);
+  std::string list = results::BuildFilterList(settings.Filter);
   std::wstring filter;
   for (std::size_t start = 0; start < list.size();) {
     std::size_t end = list.find('\0', start);
@@ -64,25 +64,20 @@ bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings) {
   return true;
 }
 
-bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
-  FileReplacement file{std::filesystem::path(path)};
-  return file.Write(bytes) && file.Commit();
-}
-
 void ExportNicknames(HWND owner, FileDialogSettings& settings, const nickname::SharedExportText& text) {
   settings.InitialDirectory = RunDirectory();
   settings.Filter = "*.txt";
   settings.DefaultExtension = "txt";
   if (!ShowSaveFileDialog(owner, settings)) return;
-  std::wstring path = settings.FileName;
+  std::filesystem::path path(settings.FileName);
   try {
     std::string bytes = text.Copy();  // taken whole, after the dialog has closed
-    WriteWholeFile(path, bytes);
+    results::WriteWholeFile(path, bytes);
   } catch (const std::bad_alloc&) {
     // No room for a copy (a run has just used up memory): write the shared text itself,
     // whole, holding its lock.
-    text.Read([&](std::string_view bytes) { return WriteWholeFile(path, bytes); });
+    text.Read([&](std::string_view bytes) { return results::WriteWholeFile(path, bytes); });
   }
 }
 
-}  // namespace results
+}  // namespace shell
