@@ -68,11 +68,11 @@ struct Chunk {
   std::uint64_t number = 0;
   std::uint64_t first = 0;  // index of its first nickname in the batch
   std::uint32_t count = 0;
-  Buffer<char> drawn;                   // the nicknames as drawn, back to back
-  Buffer<std::string_view> nicknames;   // each of them, the redrawn ones in place of the repeats
-  Buffer<std::uint32_t> heads;          // with readings: the bytes of each nickname's head
-  Buffer<std::uint64_t> fingerprints;   // with --unique
-  Buffer<char> redrawnBytes;            // --unique's replacements, back to back
+  Buffer<char> drawn;                  // the nicknames as drawn, back to back
+  Buffer<std::string_view> nicknames;  // each of them, the redrawn ones in place of the repeats
+  Buffer<std::uint32_t> heads;         // with readings: the bytes of each nickname's head
+  Buffer<std::uint64_t> fingerprints;  // with --unique
+  Buffer<char> redrawnBytes;           // --unique's replacements, back to back
   std::vector<Redrawn> redrawn;
   Buffer<char> bytes;  // what goes out
   Formatted out;
@@ -138,7 +138,8 @@ class Maker {
     }
     // The replacements take their places once their bytes move no more.
     for (const Redrawn& again : chunk.redrawn) {
-      chunk.nicknames.data()[again.index] = std::string_view(chunk.redrawnBytes.data() + again.start, again.size);
+      chunk.nicknames.data()[again.index] =
+          std::string_view(chunk.redrawnBytes.data() + again.start, again.size);
       if (settings_.heads) chunk.heads.data()[again.index] = again.head;
     }
     return true;
@@ -146,11 +147,13 @@ class Maker {
 
   // Writes the chunk's nicknames, as they stand after Keep, in the output's format.
   void Format(Chunk& chunk) const {
-    ChunkRows rows{{chunk.nicknames.data(), chunk.count}, settings_.heads ? chunk.heads.data() : nullptr,
+    ChunkRows rows{{chunk.nicknames.data(), chunk.count},
+                   settings_.heads ? chunk.heads.data() : nullptr,
                    chunk.first + 1};
     std::uint64_t bytes = 0;
     for (std::string_view nickname : rows.nicknames) bytes += nickname.size();
-    chunk.out = settings_.writer->Write(rows, chunk.bytes.Prepare(settings_.writer->Room(bytes, chunk.count)));
+    chunk.out =
+        settings_.writer->Write(rows, chunk.bytes.Prepare(settings_.writer->Room(bytes, chunk.count)));
   }
 
  private:
@@ -173,19 +176,19 @@ bool MakeChunk(const Maker& maker, Chunk& chunk, nickname::FingerprintSet* uniqu
 // Writes chunks in order, each after what its format puts between it and the chunks before.
 class ChunkWriter {
  public:
-  ChunkWriter(Output& out, const RowWriter& writer) : out_(out), writer_(writer) {}
+  ChunkWriter(const Output& out, const RowWriter& writer) : out_(out), writer_(writer) {}
 
   bool Write(const Chunk& chunk) {
     joint_.clear();
     writer_.Joint(chunk.out, written_, joint_);
-    if (!joint_.empty() && !out_.Write(joint_)) return false;
-    if (!chunk.out.bytes.empty() && !out_.Write(chunk.out.bytes)) return false;
+    if (!joint_.empty() && !out_(joint_)) return false;
+    if (!chunk.out.bytes.empty() && !out_(chunk.out.bytes)) return false;
     written_ = written_ || chunk.out.anyNonEmpty;
     return true;
   }
 
  private:
-  Output& out_;
+  const Output& out_;
   const RowWriter& writer_;
   std::string joint_;
   bool written_ = false;  // a nickname that is not empty went out
@@ -197,7 +200,7 @@ std::uint64_t ChunkCount(std::uint64_t count, std::uint32_t size) {
 
 BatchStatus Failed() { return sys::Interruption() ? BatchStatus::Interrupted : BatchStatus::WriteFailed; }
 
-BatchStatus MakeSerially(const BatchSettings& settings, std::uint32_t chunkSize, Output& out,
+BatchStatus MakeSerially(const BatchSettings& settings, std::uint32_t chunkSize, const Output& out,
                          Progress& progress) {
   std::atomic<bool> stop{false};
   Maker maker(settings, chunkSize, stop);
@@ -227,7 +230,7 @@ class Pipeline {
         jobs_(jobs) {}
 
   // nullopt when no thread could be started.
-  std::optional<BatchStatus> Run(Output& out, Progress& progress) {
+  std::optional<BatchStatus> Run(const Output& out, Progress& progress) {
     std::vector<std::thread> threads;
     {
       sys::InterruptionsElsewhere quiet;
@@ -365,7 +368,7 @@ std::uint32_t ChunkSize(std::uint64_t maxNicknameBytes) {
   return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(kChunkBytes / bytes, 1, kChunkNicknames));
 }
 
-BatchStatus MakeBatch(const BatchSettings& settings, Output& out, Progress& progress) {
+BatchStatus MakeBatch(const BatchSettings& settings, const Output& out, Progress& progress) {
   try {
     std::uint64_t longest = settings.drawer->MaxBytes();
     std::uint32_t chunkSize = ChunkSize(longest);

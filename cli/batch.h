@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "drawer.h"
@@ -21,12 +22,8 @@ inline constexpr std::uint64_t kChunkBytes = std::uint64_t{1} << 20;
 // least 1. It follows from the longest nickname alone, never from the threads or the output.
 std::uint32_t ChunkSize(std::uint64_t maxNicknameBytes);
 
-// Where the bytes go: every byte, or false.
-class Output {
- public:
-  virtual ~Output() = default;
-  virtual bool Write(std::string_view bytes) = 0;
-};
+// Where the bytes go: writes every byte, or gives false.
+using Output = std::function<bool(std::string_view bytes)>;
 
 struct BatchSettings {
   std::uint64_t count = 0;
@@ -42,6 +39,6 @@ enum class BatchStatus { Done, WriteFailed, OutOfMemory, Interrupted };
 
 // Makes the batch and writes it, stopping every thread at the first failed write or at an
 // interruption. The progress display counts what is written.
-BatchStatus MakeBatch(const BatchSettings& settings, Output& out, Progress& progress);
+BatchStatus MakeBatch(const BatchSettings& settings, const Output& out, Progress& progress);
 
 }  // namespace nickgen

@@ -106,7 +106,8 @@ class LinesWriter final : public RowWriter {
 // line break is quoted, its quotes doubled; no GBK trail byte is one of those.
 class CsvWriter final : public RowWriter {
  public:
-  CsvWriter(TextOut text, ReadingOut reading, bool special) : text_(text), reading_(reading), special_(special) {}
+  CsvWriter(TextOut text, ReadingOut reading, bool special)
+      : text_(text), reading_(reading), special_(special) {}
   std::uint64_t Room(std::uint64_t bytes, std::uint64_t rows) const override {
     std::uint64_t fields = text_.Most(bytes, rows) + reading_.Most(bytes, rows);
     return (special_ ? 2 * fields + 4 * rows : fields) + 24 * rows + kSlack + 20;  // 20: the header

@@ -34,38 +34,6 @@ int Fail(std::FILE* err, int code, const std::string& message) {
   return code;
 }
 
-// Standard output, or whatever stream the caller gives.
-class StreamOutput : public Output {
- public:
-  explicit StreamOutput(std::FILE* stream) : stream_(stream) {}
-  bool Write(std::string_view bytes) override {
-    error_ = sys::WriteAll(stream_, bytes);
-    return error_ == 0;
-  }
-  // Writes out what the stream still holds.
-  bool Flush() {
-    errno = 0;
-    if (std::fflush(stream_) == 0) return true;
-    error_ = errno ? errno : EIO;
-    return false;
-  }
-  std::string Problem() const { return std::strerror(error_ ? error_ : EIO); }
-
- private:
-  std::FILE* stream_;
-  int error_ = 0;
-};
-
-// -o: the file is replaced only once it is whole, as the window's export replaces it.
-class FileOutput : public Output {
- public:
-  explicit FileOutput(results::FileReplacement& file) : file_(file) {}
-  bool Write(std::string_view bytes) override { return file_.Write(bytes); }
-
- private:
-  results::FileReplacement& file_;
-};
-
 // The exit code and message for how a batch ended; shown names the output.
 int Ended(std::FILE* err, BatchStatus status, const std::string& shown, const std::string& problem) {
   switch (status) {
@@ -86,8 +54,9 @@ int WriteFile(const std::string& name, const BatchSettings& settings, Progress& 
   const std::string shown = "'" + name + "'";
   results::FileReplacement file(std::filesystem::path(std::u8string(name.begin(), name.end())));
   if (!file.ok()) return Fail(err, 1, "cannot write " + shown + ": " + file.problem());
-  FileOutput output(file);
-  BatchStatus status = MakeBatch(settings, output, progress);
+  // Replaced only once it is whole, as the window's export replaces it.
+  BatchStatus status = MakeBatch(
+      settings, [&file](std::string_view bytes) { return file.Write(bytes); }, progress);
   progress.Finish();
   if (status == BatchStatus::Done && !file.Commit()) status = BatchStatus::WriteFailed;
   if (status != BatchStatus::Done) file.Abandon();  // the old file stays, no temporary file is left
@@ -96,12 +65,17 @@ int WriteFile(const std::string& name, const BatchSettings& settings, Progress& 
 
 int WriteStream(const BatchSettings& settings, Progress& progress, std::FILE* out, std::FILE* err) {
   sys::WidenPipe(out);
-  StreamOutput output(out);
-  BatchStatus status = MakeBatch(settings, output, progress);
+  int error = 0;
+  auto write = [out, &error](std::string_view bytes) { return (error = sys::WriteAll(out, bytes)) == 0; };
+  BatchStatus status = MakeBatch(settings, write, progress);
   progress.Finish();
-  if (status == BatchStatus::Done && !output.Flush()) status = BatchStatus::WriteFailed;
+  errno = 0;
+  if (status == BatchStatus::Done && std::fflush(out) != 0) {  // what the stream still holds
+    error = errno ? errno : EIO;
+    status = BatchStatus::WriteFailed;
+  }
   if (status == BatchStatus::WriteFailed && sys::Interruption()) status = BatchStatus::Interrupted;
-  return Ended(err, status, "to standard output", output.Problem());
+  return Ended(err, status, "to standard output", std::strerror(error ? error : EIO));
 }
 
 // The text of the file --exclude-file names; false when it cannot be read.
@@ -122,9 +96,9 @@ bool ReadExcludeFile(const std::string& name, std::string& text) {
 // the suffix's.
 std::vector<std::uint16_t> NicknameCodes(const nickname::Recipe& recipe) {
   std::vector<std::uint16_t> codes = nickname::BodyCodes(recipe);
-  for (std::string_view text : {nickname::SingleSurnameText, nickname::CompoundSurnameText,
-                                nickname::CommonCompoundSurnameText, std::string_view(recipe.PrefixText),
-                                std::string_view(recipe.SuffixText)}) {
+  for (std::string_view text :
+       {nickname::SingleSurnameText, nickname::CompoundSurnameText, nickname::CommonCompoundSurnameText,
+        std::string_view(recipe.PrefixText), std::string_view(recipe.SuffixText)}) {
     for (std::uint16_t code : nickname::CodesOf(text)) codes.push_back(code);
   }
   return codes;
@@ -137,8 +111,8 @@ int Produce(const Plan& plan, std::FILE* out, std::FILE* err, void (*prepareOutp
     std::unique_ptr<nickname::FingerprintSet> seen;
     if (plan.recipe.Unique) {
       try {
-        seen = std::make_unique<nickname::FingerprintSet>(plan.count,
-                                                          nickname::LargeMemory{sys::AllocateLarge, sys::FreeLarge});
+        seen = std::make_unique<nickname::FingerprintSet>(
+            plan.count, nickname::LargeMemory{sys::AllocateLarge, sys::FreeLarge});
       } catch (const std::bad_alloc&) {
         return Fail(err, 1, "out of memory (--unique keeps 12 bytes for each nickname)");
       }
@@ -147,7 +121,8 @@ int Produce(const Plan& plan, std::FILE* out, std::FILE* err, void (*prepareOutp
     const bool gbk = plan.encoding == Encoding::Gbk;
     const std::vector<std::uint16_t> codes = NicknameCodes(plan.recipe);
     auto encoder = gbk ? nullptr : std::make_unique<Utf8Encoder>(codes);
-    auto pinyin = plan.pinyin == PinyinStyle::None ? nullptr : std::make_unique<PinyinReader>(plan.pinyin, gbk, codes);
+    auto pinyin =
+        plan.pinyin == PinyinStyle::None ? nullptr : std::make_unique<PinyinReader>(plan.pinyin, gbk, codes);
     auto writer = MakeRowWriter(plan, drawer, encoder.get(), pinyin.get());
     BatchSettings settings{plan.count,
                            &drawer,
@@ -156,7 +131,8 @@ int Produce(const Plan& plan, std::FILE* out, std::FILE* err, void (*prepareOutp
                            seen.get(),
                            writer.get(),
                            pinyin != nullptr};
-    if (plan.showSeed) std::fprintf(err, "nickgen: seed %llu\n", static_cast<unsigned long long>(settings.seed));
+    if (plan.showSeed)
+      std::fprintf(err, "nickgen: seed %llu\n", static_cast<unsigned long long>(settings.seed));
 
     // Shown on a terminal, unless the nicknames themselves go to a terminal, where the line would
     // be drawn into the list.
@@ -171,11 +147,6 @@ int Produce(const Plan& plan, std::FILE* out, std::FILE* err, void (*prepareOutp
 }
 
 }  // namespace
-
-int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-               void (*prepareOutput)(bool gbk)) {
-  return RunNickgen(args, out, err, prepareOutput, ProgressTiming{});
-}
 
 int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                void (*prepareOutput)(bool gbk), const ProgressTiming& progressTiming) {

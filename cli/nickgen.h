@@ -19,12 +19,8 @@ struct ProgressTiming {
 // Runs nickgen with the arguments after the program name (UTF-8); nicknames go to out,
 // errors (and the progress display, when err is a terminal) to err. Returns the exit code:
 // 0, 1 when output cannot be written, 2 on bad input. prepareOutput, when given, is called
-// before the first nickname goes to out.
+// before the first nickname goes to out. Tests choose the progress display's timing.
 int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-               void (*prepareOutput)(bool gbk) = nullptr);
-
-// The same with the progress display's timing chosen (for tests).
-int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-               void (*prepareOutput)(bool gbk), const ProgressTiming& progressTiming);
+               void (*prepareOutput)(bool gbk) = nullptr, const ProgressTiming& progressTiming = {});
 
 }  // namespace nickgen

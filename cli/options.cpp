@@ -173,9 +173,10 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                  "jsonl (a JSON object a line, UTF-8); with --output, the\n"
                  "file gets this format instead of the export format")
       ->option_text("FMT")
-      ->transform(
-          oneOf("--format wants text, tsv, csv or jsonl",
-                FormatWords{{"text", Format::Text}, {"tsv", Format::Tsv}, {"csv", Format::Csv}, {"jsonl", Format::Jsonl}}));
+      ->transform(oneOf(
+          "--format wants text, tsv, csv or jsonl",
+          FormatWords{
+              {"text", Format::Text}, {"tsv", Format::Tsv}, {"csv", Format::Csv}, {"jsonl", Format::Jsonl}}));
   using nickname::CharPool;
   using PoolWords = std::vector<std::pair<std::string, CharPool>>;
   app.add_option("--chars", options.chars,

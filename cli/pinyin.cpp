@@ -90,13 +90,6 @@ std::string PinyinReader::Character(std::uint16_t code) const {
   return gbk_ ? std::string(character) : GbkToUtf8(character);
 }
 
-void PinyinReader::Read(std::string_view nickname, std::size_t surnameBytes, std::string& out) const {
-  std::size_t start = out.size();
-  out.resize(start + MaxSize(nickname.size()));
-  char* end = Write(nickname, surnameBytes, out.data() + start);
-  out.resize(static_cast<std::size_t>(end - out.data()));
-}
-
 char* PinyinReader::Write(std::string_view nickname, std::size_t surnameBytes, char* out) const {
   const bool spaced = style_ == PinyinStyle::Marks;
   bool first = true;

@@ -23,12 +23,10 @@ class PinyinReader {
   // encoding (UTF-8 or GBK); any other code is looked up when met.
   PinyinReader(PinyinStyle style, bool gbk, const std::vector<std::uint16_t>& codes);
 
-  // Appends the reading of a GBK nickname whose first surnameBytes bytes are a table surname (0
-  // when its head is not one).
-  void Read(std::string_view nickname, std::size_t surnameBytes, std::string& out) const;
-  // The same written at out, which has room for MaxSize(nickname.size()); returns its end.
+  // Writes the reading of a GBK nickname whose first surnameBytes bytes are a table surname (0
+  // when its head is not one) at out, which has room for MaxSize(nickname.size(), 1); returns
+  // its end.
   char* Write(std::string_view nickname, std::size_t surnameBytes, char* out) const;
-  std::size_t MaxSize(std::size_t nicknameBytes) const { return MaxSize(nicknameBytes, 1); }
   // The most bytes the readings of rows nicknames of bytes bytes in all take.
   std::uint64_t MaxSize(std::uint64_t bytes, std::uint64_t rows) const {
     return kMost * (bytes + rows) + longestSurname_ * rows;

@@ -27,18 +27,21 @@ std::string Together(const Options& options, Plan& plan) {
     format = Format::Tsv;
   }
   if (options.output && !format) {
-    if (options.encoding) return "--output writes GBK, as the window's export does; --encoding goes with --format";
+    if (options.encoding)
+      return "--output writes GBK, as the window's export does; --encoding goes with --format";
     if (options.pinyin != PinyinStyle::None) return "--pinyin goes with --format when writing to --output";
   }
   if (format == Format::Jsonl && options.encoding == Encoding::Gbk) return "--format jsonl is always UTF-8";
   if (format == Format::Tsv) {
     for (const std::string* text : {&options.suffix, options.prefix ? &*options.prefix : nullptr}) {
       if (text && text->find_first_of("\t\r\n") != std::string::npos)
-        return "--format tsv has no room for a tab or a line break in --prefix or --suffix (csv and jsonl have)";
+        return "--format tsv has no room for a tab or a line break in --prefix or --suffix (csv and jsonl "
+               "have)";
     }
   }
   plan.format = format.value_or(options.output ? Format::Export : Format::Text);
-  bool gbk = plan.format == Format::Export || (options.encoding == Encoding::Gbk && plan.format != Format::Jsonl);
+  bool gbk =
+      plan.format == Format::Export || (options.encoding == Encoding::Gbk && plan.format != Format::Jsonl);
   plan.encoding = gbk ? Encoding::Gbk : Encoding::Utf8;
   return {};
 }
@@ -98,7 +101,8 @@ std::string Unmet(const nickname::Recipe& recipe) {
   for (auto [name, text] : {std::pair{"--prefix", &recipe.PrefixText}, {"--suffix", &recipe.SuffixText}}) {
     if (auto code = nickname::FirstExcluded(*text, recipe.Excluded)) {
       const char bytes[2] = {static_cast<char>(*code >> 8), static_cast<char>(*code & 0xFF)};
-      return std::string(name) + " holds " + GbkToUtf8(std::string_view(bytes, 2)) + ", which --exclude leaves out";
+      return std::string(name) + " holds " + GbkToUtf8(std::string_view(bytes, 2)) +
+             ", which --exclude leaves out";
     }
   }
   if (nickname::BodyCodes(recipe).empty()) return "--exclude leaves no character of the --chars pool";
@@ -117,7 +121,8 @@ Resolved Resolve(const Options& options, std::string_view excludeFileText) {
     resolved.error = std::move(error);
     return resolved;
   };
-  if (std::string error = Together(options, plan); !error.empty()) return refuse(error + " (see nickgen --help)");
+  if (std::string error = Together(options, plan); !error.empty())
+    return refuse(error + " (see nickgen --help)");
   if (options.prefix) {
     auto prefix = Utf8ToGbk(*options.prefix);
     if (!prefix) return refuse("--prefix holds a character that GBK cannot hold");
@@ -130,7 +135,8 @@ Resolved Resolve(const Options& options, std::string_view excludeFileText) {
   recipe.LengthBound2 = options.lengthBound2;
   recipe.Pool = options.chars;
   recipe.Unique = options.unique;
-  if (std::string error = Exclusions(options, excludeFileText, recipe.Excluded); !error.empty()) return refuse(error);
+  if (std::string error = Exclusions(options, excludeFileText, recipe.Excluded); !error.empty())
+    return refuse(error);
   if (std::string error = Unmet(recipe); !error.empty()) return refuse(error);
   if (options.unique) {
     std::uint64_t distinct = nickname::DistinctNicknames(recipe);

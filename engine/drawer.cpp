@@ -25,7 +25,8 @@ NicknameDrawer::NicknameDrawer(const Recipe& recipe)
     lengths_ = Lengths(0, 0);  // nothing left to draw from
   } else if (recipe.Pool != CharPool::Default || body.size() != 43 * 43) {
     pool_ = std::move(body);
-    poolLimit_ = static_cast<std::uint32_t>((std::uint64_t{1} << 30) - (std::uint64_t{1} << 30) % pool_.size());
+    poolLimit_ =
+        static_cast<std::uint32_t>((std::uint64_t{1} << 30) - (std::uint64_t{1} << 30) % pool_.size());
     poolInverse_ = ~std::uint64_t{0} / pool_.size() + 1;
   }
   lengthIndex_ = DrawModulus(lengths_.divisor());

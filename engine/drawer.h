@@ -64,8 +64,9 @@ class NicknameDrawer {
         break;
     }
     if (headEnd) *headEnd = out;
-    std::int32_t length =
-        lengths_.lo == lengths_.hi ? lengths_.lo : lengths_.lo + static_cast<std::int32_t>(lengthIndex_(draws.Choice()));
+    std::int32_t length = lengths_.lo == lengths_.hi
+                              ? lengths_.lo
+                              : lengths_.lo + static_cast<std::int32_t>(lengthIndex_(draws.Choice()));
     // A short body is drawn to its longest length every time: character i takes the same draws
     // whatever the length, and a loop that always runs as far is never mispredicted.
     std::int32_t drawn = lengths_.hi <= kAlwaysLongest ? lengths_.hi : length;

@@ -42,8 +42,8 @@ struct LargeMemory {
   void* (*allocate)(std::size_t bytes);
   void (*release)(void* memory, std::size_t bytes);
 };
-inline constexpr LargeMemory kHeapMemory = {
-    [](std::size_t bytes) { return std::calloc(bytes, 1); }, [](void* memory, std::size_t) { std::free(memory); }};
+inline constexpr LargeMemory kHeapMemory = {[](std::size_t bytes) { return std::calloc(bytes, 1); },
+                                            [](void* memory, std::size_t) { std::free(memory); }};
 
 class FingerprintSet {
  public:

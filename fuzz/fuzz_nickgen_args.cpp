@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // --numbered is --format tsv; the export format is GBK and holds nicknames only; JSON lines are
   // UTF-8; standard output never gets the export format.
   if (o.numbered && plan.format != Format::Tsv) std::abort();
-  if (plan.format == Format::Export && (plan.pinyin != nickgen::PinyinStyle::None ||
-                                        plan.encoding != nickgen::Encoding::Gbk || !plan.output))
+  if (plan.format == Format::Export &&
+      (plan.pinyin != nickgen::PinyinStyle::None || plan.encoding != nickgen::Encoding::Gbk || !plan.output))
     std::abort();
   if (plan.format == Format::Jsonl && plan.encoding != nickgen::Encoding::Utf8) std::abort();
   if (plan.count != o.count || plan.recipe.Unique != o.unique) std::abort();

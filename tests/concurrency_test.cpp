@@ -41,7 +41,8 @@ TEST(Concurrency, RunsWhileTheRowsAreReadAndClearedAndExportTextCopied) {
   });
   std::thread exporter([&] {
     while (!done) {
-      for (const auto& name : nickname::SplitText(exportText.Copy(), "\r\n")) partialCopies += !IsWholeNickname(name);
+      for (const auto& name : nickname::SplitText(exportText.Copy(), "\r\n"))
+        partialCopies += !IsWholeNickname(name);
     }
   });
   nickname::GenerationOptions options;

@@ -1,5 +1,6 @@
 // Runs that use up memory, in a child process with a small address-space limit: they stop
-// cleanly, keep every row and a whole ExportText, and leave the process room to go on. The sanitizer builds reserve huge shadow ranges and cannot run them.
+// cleanly, keep every row and a whole ExportText, and leave the process room to go on. The sanitizer builds
+// reserve huge shadow ranges and cannot run them.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 

@@ -31,16 +31,16 @@
 #endif
 
 #include "batch.h"
+#include "characters.h"
+#include "distinct.h"
+#include "drawer.h"
 #include "hanzi_statistics.h"
 #include "nickgen.h"
 #include "nickgen_fixture.h"
 #include "sha256.h"
-#include "characters.h"
-#include "distinct.h"
-#include "drawer.h"
 #include "stream.h"
-#include "surnames.h"
 #include "surname_tables.h"
+#include "surnames.h"
 #include "text.h"
 
 namespace {
@@ -76,7 +76,8 @@ std::uint64_t Longest(const nickname::Recipe& recipe) { return nickname::Nicknam
 
 TEST(NickgenChunks, ChunkSizeFollowsTheLongestNickname) {
   using nickname::HeadKind;
-  EXPECT_EQ(nickgen::ChunkSize(Longest(Recipe(nickname::HeadKind::SingleSurname, 2, 3))), nickgen::kChunkNicknames);
+  EXPECT_EQ(nickgen::ChunkSize(Longest(Recipe(nickname::HeadKind::SingleSurname, 2, 3))),
+            nickgen::kChunkNicknames);
   EXPECT_GE(nickgen::kChunkNicknames, 10000u) << "tens of thousands";
   EXPECT_EQ(Longest(Recipe(nickname::HeadKind::CompoundSurname, 3, 2)), 12u + 6u);
   EXPECT_EQ(Longest(Recipe(nickname::HeadKind::Prefix, 0, 40000, "ab", "xyz")), 2u + 2u * 32767 + 3u);
@@ -307,7 +308,8 @@ TEST_F(NickgenBatch, ThreadsDoNotDrawTheSameStream) {
 // --unique.
 
 // The distinct nicknames of a recipe with the window's characters.
-std::uint64_t Distinct(nickname::HeadKind head, std::string prefix, std::int32_t bound1, std::int32_t bound2) {
+std::uint64_t Distinct(nickname::HeadKind head, std::string prefix, std::int32_t bound1,
+                       std::int32_t bound2) {
   return nickname::DistinctNicknames(Recipe(head, bound1, bound2, std::move(prefix)));
 }
 std::uint64_t Distinct(const std::vector<std::string>& heads, std::int32_t bound1, std::int32_t bound2) {
@@ -334,7 +336,8 @@ TEST(NickgenSpace, CountsEachDistinctNicknameOnce) {
   // lengths up to the upper bound minus one are.
   EXPECT_EQ(Distinct(std::vector<std::string>{"甲", "甲啊"}, 0, 1), 2 * (1 + b));
   EXPECT_EQ(Distinct(std::vector<std::string>{"甲", "甲鞍"}, 0, 1), (1 + b) + b);
-  EXPECT_EQ(Distinct(std::vector<std::string>{"甲", "甲鞍", "甲鞍鞍", "甲"}, 0, 2), (1 + b + b * b) + b * b + b * b);
+  EXPECT_EQ(Distinct(std::vector<std::string>{"甲", "甲鞍", "甲鞍鞍", "甲"}, 0, 2),
+            (1 + b + b * b) + b * b + b * b);
 }
 
 // Every nickname that heads and bodies of lo..hi characters spell, counted by enumeration.

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "characters.h"
+#include "distinct.h"
 #include "nickgen_fixture.h"
 #include "pinyin.h"
-#include "distinct.h"
 #include "unihan_tables.h"
 
 namespace {
@@ -131,7 +131,8 @@ TEST(NickgenSpaceOfChars, UniqueCountsFollowThePoolAndTheExclusions) {
   EXPECT_EQ(DistinctNicknames({""}, Lengths(0, 2), three), 13u);
   // A head that another head plus body characters spells is counted once.
   EXPECT_EQ(DistinctNicknames({"甲", "甲鞍"}, Lengths(0, 1), three), (1 + 3) + 3u);
-  EXPECT_EQ(DistinctNicknames({"", ""}, Lengths(1, 1), nickname::PoolCodes(nickname::CharPool::Gb2312)), 6763u);
+  EXPECT_EQ(DistinctNicknames({"", ""}, Lengths(1, 1), nickname::PoolCodes(nickname::CharPool::Gb2312)),
+            6763u);
   // Against every nickname spelled out, for heads that overlap in several ways.
   const std::vector<std::string> heads = {"", "甲", "甲鞍", "鞍", "甲鞍俺", "乙"};
   std::set<std::string> all;
@@ -169,21 +170,22 @@ TEST(NickgenPinyin, ReadsSurnamesAsSurnamesAndEverythingElseByItsUsualReading) {
       {"曾小x", 2, U8(u8"zēng xiǎo x"), "zengxiaox"},
       {"小★ab", 0, U8(u8"xiǎo ★ab"), U8(u8"xiao★ab")},
   };
+  auto read = [](const nickgen::PinyinReader& reader, std::string_view nickname, std::size_t surname) {
+    std::string reading(reader.MaxSize(nickname.size(), 1), '\0');
+    reading.resize(
+        static_cast<std::size_t>(reader.Write(nickname, surname, reading.data()) - reading.data()));
+    return reading;
+  };
   std::vector<std::uint16_t> none;
   nickgen::PinyinReader marks(nickgen::PinyinStyle::Marks, false, none);
   nickgen::PinyinReader ascii(nickgen::PinyinStyle::Ascii, false, none);
   for (const auto& c : cases) {
-    std::string m, a;
-    marks.Read(c.nickname, c.surname, m);
-    ascii.Read(c.nickname, c.surname, a);
-    EXPECT_EQ(m, c.marks) << c.marks;
-    EXPECT_EQ(a, c.ascii) << c.ascii;
+    EXPECT_EQ(read(marks, c.nickname, c.surname), c.marks) << c.marks;
+    EXPECT_EQ(read(ascii, c.nickname, c.surname), c.ascii) << c.ascii;
   }
   // In GBK output the tone marks are GBK's own.
   nickgen::PinyinReader gbk(nickgen::PinyinStyle::Marks, true, none);
-  std::string g;
-  gbk.Read("吕", 0, g);
-  EXPECT_EQ(g, "l\xA8\xB7");  // ǚ is A8B7 in GBK
+  EXPECT_EQ(read(gbk, "吕", 0), "l\xA8\xB7");  // ǚ is A8B7 in GBK
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <optional>
 #include <set>
 
-#include "nickgen.h"
-#include "nickgen_fixture.h"
 #include "characters.h"
 #include "codec.h"
+#include "nickgen.h"
+#include "nickgen_fixture.h"
 #include "options.h"
 #include "plan.h"
 #include "surname_tables.h"
@@ -195,7 +195,8 @@ std::string Describe(const std::vector<std::string>& args) {
   std::optional<nickgen::Plan> plan;
   if (!o.help && !o.version) {
     nickgen::Resolved resolved = nickgen::Resolve(o);
-    if (!resolved.error.empty()) return "error: " + resolved.error.substr(0, resolved.error.find(" (see nickgen --help)"));
+    if (!resolved.error.empty())
+      return "error: " + resolved.error.substr(0, resolved.error.find(" (see nickgen --help)"));
     plan = resolved.plan;
   }
   std::string s;
@@ -212,7 +213,8 @@ std::string Describe(const std::vector<std::string>& args) {
   if (o.output) add("output='" + *o.output + "'");
   if (o.numbered) add("numbered");
   static const char* const formats[] = {"text", "tsv", "csv", "jsonl"};
-  if (o.format || (plan && o.numbered)) add(std::string("format=") + formats[static_cast<int>(plan ? plan->format : *o.format)]);
+  if (o.format || (plan && o.numbered))
+    add(std::string("format=") + formats[static_cast<int>(plan ? plan->format : *o.format)]);
   static const char* const pools[] = {"default", "common", "gb2312"};
   if (o.chars != d.chars) add(std::string("chars=") + pools[static_cast<int>(o.chars)]);
   for (const auto& text : o.exclude) add("exclude='" + text + "'");
@@ -450,11 +452,11 @@ TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.err, "");
   const std::set<std::string> options = {
-      "-n, --count N",         "-H, --head KIND",   "-p, --prefix TEXT",   "-s, --suffix TEXT",
-      "-l, --length A-B",      "-e, --encoding ENC", "-o, --output FILE",  "    --numbered",
-      "    --format FMT",      "    --chars POOL",  "    --exclude TEXT",  "    --exclude-file FILE",
-      "    --pinyin",          "    --seed N",      "    --show-seed",     "-j, --jobs N",
-      "    --unique",          "    --quiet",       "-h, --help",          "    --version"};
+      "-n, --count N",    "-H, --head KIND",    "-p, --prefix TEXT",  "-s, --suffix TEXT",
+      "-l, --length A-B", "-e, --encoding ENC", "-o, --output FILE",  "    --numbered",
+      "    --format FMT", "    --chars POOL",   "    --exclude TEXT", "    --exclude-file FILE",
+      "    --pinyin",     "    --seed N",       "    --show-seed",    "-j, --jobs N",
+      "    --unique",     "    --quiet",        "-h, --help",         "    --version"};
   std::set<std::string> shown;
   for (const std::string& line : Lines(help.out)) {
     if (line.rfind("  -", 0) != 0 && line.rfind("      --", 0) != 0) continue;
@@ -462,8 +464,9 @@ TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
     shown.insert(line.substr(2, end == std::string::npos ? std::string::npos : end - 2));
   }
   EXPECT_EQ(shown, options);
-  for (const char* words : {"seeded output\n                         changed in 2.0.0",
-                            "\nExit status: 0 on success, 1 when the output cannot be written, 2 on bad arguments\n"}) {
+  for (const char* words :
+       {"seeded output\n                         changed in 2.0.0",
+        "\nExit status: 0 on success, 1 when the output cannot be written, 2 on bad arguments\n"}) {
     EXPECT_NE(help.out.find(words), std::string::npos) << words;
   }
   EXPECT_EQ(RunTool({"-h"}).out, help.out);
@@ -485,8 +488,9 @@ std::string PlanLine(const std::vector<std::string>& args, std::string_view excl
   static const char* const styles[] = {"", " pinyin=marks", " pinyin=ascii"};
   const nickname::Recipe& recipe = plan.recipe;
   return std::string(formats[static_cast<int>(plan.format)]) +
-         (plan.encoding == nickgen::Encoding::Gbk ? " gbk" : " utf-8") + " head=" +
-         heads[static_cast<int>(recipe.Head)] + " body=" + std::to_string(nickname::BodyCodes(recipe).size()) +
+         (plan.encoding == nickgen::Encoding::Gbk ? " gbk" : " utf-8") +
+         " head=" + heads[static_cast<int>(recipe.Head)] +
+         " body=" + std::to_string(nickname::BodyCodes(recipe).size()) +
          " excluded=" + std::to_string(recipe.Excluded.size()) + (recipe.Unique ? " unique" : "") +
          styles[static_cast<int>(plan.pinyin)];
 }
@@ -502,16 +506,22 @@ TEST(NickgenPlan, ResolvesTheOptionsOrGivesOneUsageError) {
       {{}, "", "text utf-8 head=none body=1849 excluded=0"},
       {{"-e", "gbk"}, "", "text gbk head=none body=1849 excluded=0"},
       {{"-o", "x"}, "", "export gbk head=none body=1849 excluded=0"},
-      {{"-o", "x", "--format", "csv", "-e", "gbk", "--pinyin"}, "", "csv gbk head=none body=1849 excluded=0 pinyin=marks"},
+      {{"-o", "x", "--format", "csv", "-e", "gbk", "--pinyin"},
+       "",
+       "csv gbk head=none body=1849 excluded=0 pinyin=marks"},
       {{"--format", "jsonl", "-e", "utf-8"}, "", "jsonl utf-8 head=none body=1849 excluded=0"},
       {{"--numbered", "--pinyin=ascii"}, "", "tsv utf-8 head=none body=1849 excluded=0 pinyin=ascii"},
       {{"-H", "common", "--chars", "gb2312"}, "", "text utf-8 head=common body=6763 excluded=0"},
       {{"-p", U8(u8"小")}, "", "text utf-8 head=prefix body=1849 excluded=0"},
       {{"-H", "prefix"}, "", "error: --head prefix needs --prefix TEXT (see nickgen --help)"},
-      {{"-o", "x", "-e", "gbk"}, "",
-       "error: --output writes GBK, as the window's export does; --encoding goes with --format (see nickgen --help)"},
-      {{"--format", "tsv", "-s", "a\tb"}, "",
-       "error: --format tsv has no room for a tab or a line break in --prefix or --suffix (csv and jsonl have) (see "
+      {{"-o", "x", "-e", "gbk"},
+       "",
+       "error: --output writes GBK, as the window's export does; --encoding goes with --format (see nickgen "
+       "--help)"},
+      {{"--format", "tsv", "-s", "a\tb"},
+       "",
+       "error: --format tsv has no room for a tab or a line break in --prefix or --suffix (csv and jsonl "
+       "have) (see "
        "nickgen --help)"},
       // Characters GBK cannot hold
       {{"-p", U8(u8"😀")}, "", "error: --prefix holds a character that GBK cannot hold"},
@@ -519,33 +529,45 @@ TEST(NickgenPlan, ResolvesTheOptionsOrGivesOneUsageError) {
       // Exclusions: every Han character counts, once; one GBK cannot hold leaves nothing out
       {{"--exclude", U8(u8"的一x的")}, "", "text utf-8 head=none body=1847 excluded=2"},
       {{"--exclude", U8(u8"的"), "--exclude", U8(u8"𠀀")}, "", "text utf-8 head=none body=1848 excluded=1"},
-      {{"--chars", "common", "--exclude-file", kFile}, U8(u8"# 的 is a comment\n一\r\n丁 七\n"),
+      {{"--chars", "common", "--exclude-file", kFile},
+       U8(u8"# 的 is a comment\n一\r\n丁 七\n"),
        "text utf-8 head=none body=3497 excluded=3"},
       {{"--exclude", "\xFF"}, "", "error: --exclude holds text that is not UTF-8"},
       {{"--exclude-file", kFile}, "\xE4\xB8", "error: --exclude-file 'f.txt' is not UTF-8 text"},
-      {{"-p", U8(u8"小死"), "--exclude", U8(u8"死")}, "", "error: " + U8(u8"--prefix holds 死, which --exclude leaves out")},
-      {{"-s", U8(u8"丑"), "--exclude-file", kFile}, U8(u8"丑"), "error: " + U8(u8"--suffix holds 丑, which --exclude leaves out")},
+      {{"-p", U8(u8"小死"), "--exclude", U8(u8"死")},
+       "",
+       "error: " + U8(u8"--prefix holds 死, which --exclude leaves out")},
+      {{"-s", U8(u8"丑"), "--exclude-file", kFile},
+       U8(u8"丑"),
+       "error: " + U8(u8"--suffix holds 丑, which --exclude leaves out")},
       {{"-H", "common", "--exclude", U8(u8"欧")}, "", "text utf-8 head=common body=1848 excluded=1"},
       // --unique: no more than the options can give
       {{"--unique", "-n", "1849", "-l", "1"}, "", "text utf-8 head=none body=1849 excluded=0 unique"},
-      {{"--unique", "-n", "1850", "-l", "1"}, "",
+      {{"--unique", "-n", "1850", "-l", "1"},
+       "",
        "error: --unique: these options give only 1849 distinct nicknames, fewer than the 1850 asked for"},
-      {{"--unique", "-n", "2", "-p", "x", "-l", "0"}, "",
+      {{"--unique", "-n", "2", "-p", "x", "-l", "0"},
+       "",
        "error: --unique: these options give only 1 distinct nickname, fewer than the 2 asked for"},
-      {{"--unique", "-n", "84", "-H", "common", "-l", "0", "--exclude", U8(u8"欧")}, "",
+      {{"--unique", "-n", "84", "-H", "common", "-l", "0", "--exclude", U8(u8"欧")},
+       "",
        "error: --unique: these options give only 83 distinct nicknames, fewer than the 84 asked for"},
   };
-  for (const Case& c : cases) EXPECT_EQ(PlanLine(c.args, c.file), c.expected) << ::testing::PrintToString(c.args);
+  for (const Case& c : cases)
+    EXPECT_EQ(PlanLine(c.args, c.file), c.expected) << ::testing::PrintToString(c.args);
 
   // Exclusions that leave a body or a head nothing to draw from.
   std::string block;
   for (std::uint16_t code : nickname::PoolCodes(nickname::CharPool::Default))
     block += {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
   std::string common;
-  for (const std::string& entry : nickname::SurnameEntries(nickname::HeadKind::CommonCompoundSurname)) common += entry;
+  for (const std::string& entry : nickname::SurnameEntries(nickname::HeadKind::CommonCompoundSurname))
+    common += entry;
   std::string blockUtf8 = nickgen::GbkToUtf8(block), commonUtf8 = nickgen::GbkToUtf8(common);
-  EXPECT_EQ(PlanLine({"--exclude-file", kFile}, blockUtf8), "error: --exclude leaves no character of the --chars pool");
-  EXPECT_EQ(PlanLine({"--chars", "common", "--exclude-file", kFile}, blockUtf8).substr(0, 14), "text utf-8 hea");
+  EXPECT_EQ(PlanLine({"--exclude-file", kFile}, blockUtf8),
+            "error: --exclude leaves no character of the --chars pool");
+  EXPECT_EQ(PlanLine({"--chars", "common", "--exclude-file", kFile}, blockUtf8).substr(0, 14),
+            "text utf-8 hea");
   EXPECT_EQ(PlanLine({"-H", "common", "--exclude", commonUtf8}),
             "error: every surname of that --head holds a character --exclude leaves out");
 }

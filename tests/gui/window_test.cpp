@@ -152,27 +152,31 @@ TEST_F(WindowTest, HeadBoxesExcludeEachOtherAndTheSuffixBoxStandsApart) {
 
 // Records, in order, what a run's start reads from the option controls.
 std::vector<std::string>* readLog = nullptr;
-LRESULT CALLBACK LogReads(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR name) {
+LRESULT CALLBACK LogReads(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                          DWORD_PTR name) {
   if (readLog && (message == WM_GETTEXT || message == BM_GETCHECK)) {
-    readLog->push_back(reinterpret_cast<const char*>(name) +
-                       (readLog->empty() ? " (ExportText " + std::to_string(nickname::ExportText.size()) + ")" : ""));
+    readLog->push_back(
+        reinterpret_cast<const char*>(name) +
+        (readLog->empty() ? " (ExportText " + std::to_string(nickname::ExportText.size()) + ")" : ""));
   }
   return DefSubclassProc(control, message, wParam, lParam);
 }
 
 TEST_F(WindowTest, ARunReadsItsOptionsOnceInOrderAfterEmptyingTheListAndExportText) {
   const std::pair<Id, const char*> controls[] = {
-      {Id::编辑框_生成数, "count"},       {Id::编辑框_指定前缀, "prefix"},   {Id::选择框_指定后缀, "suffix box"},
-      {Id::编辑框_指定后缀, "suffix"},    {Id::编辑框_字数1, "bound 1"},     {Id::编辑框_字数2, "bound 2"},
-      {Id::选择框_随机姓氏, "single"},    {Id::选择框_随机复姓, "compound"}, {Id::选择框_常用复姓, "common"},
-      {Id::选择框_指定前缀, "prefix box"}};
+      {Id::编辑框_生成数, "count"},        {Id::编辑框_指定前缀, "prefix"},
+      {Id::选择框_指定后缀, "suffix box"}, {Id::编辑框_指定后缀, "suffix"},
+      {Id::编辑框_字数1, "bound 1"},       {Id::编辑框_字数2, "bound 2"},
+      {Id::选择框_随机姓氏, "single"},     {Id::选择框_随机复姓, "compound"},
+      {Id::选择框_常用复姓, "common"},     {Id::选择框_指定前缀, "prefix box"}};
   SetText(Id::编辑框_生成数, "3");
   SetText(Id::编辑框_字数1, "1");
   SetText(Id::编辑框_字数2, "1");
   SetText(Id::编辑框_指定前缀, "前");
   SetText(Id::编辑框_指定后缀, "后");
   ASSERT_TRUE(Generate());  // something to empty
-  for (auto [id, name] : controls) SetWindowSubclass(Control(id), LogReads, 1, reinterpret_cast<DWORD_PTR>(name));
+  for (auto [id, name] : controls)
+    SetWindowSubclass(Control(id), LogReads, 1, reinterpret_cast<DWORD_PTR>(name));
   // The reads happen while the click is handled; painting may ask the boxes later.
   std::vector<std::string> reads;
   auto generate = [&] {
@@ -182,18 +186,20 @@ TEST_F(WindowTest, ARunReadsItsOptionsOnceInOrderAfterEmptyingTheListAndExportTe
     return AwaitRun();
   };
   ASSERT_TRUE(generate());
-  EXPECT_EQ(reads, (std::vector<std::string>{"count (ExportText 0)", "prefix", "suffix box", "bound 1", "bound 2",
-                                             "single", "compound", "common", "prefix box"}))
+  EXPECT_EQ(reads, (std::vector<std::string>{"count (ExportText 0)", "prefix", "suffix box", "bound 1",
+                                             "bound 2", "single", "compound", "common", "prefix box"}))
       << "the suffix is not read while its box is clear";
-  for (const auto& name : nickname::SplitText(nickname::ExportText.Copy(), "\r\n")) EXPECT_EQ(name.size(), 2u);
+  for (const auto& name : nickname::SplitText(nickname::ExportText.Copy(), "\r\n"))
+    EXPECT_EQ(name.size(), 2u);
 
   // With the suffix box and the prefix box selected.
   Click(Id::选择框_指定后缀);
   Click(Id::选择框_指定前缀);
   reads.clear();
   ASSERT_TRUE(generate());
-  EXPECT_EQ(reads, (std::vector<std::string>{"count (ExportText 0)", "prefix", "suffix box", "suffix", "bound 1",
-                                             "bound 2", "single", "compound", "common", "prefix box"}));
+  EXPECT_EQ(reads,
+            (std::vector<std::string>{"count (ExportText 0)", "prefix", "suffix box", "suffix", "bound 1",
+                                      "bound 2", "single", "compound", "common", "prefix box"}));
   for (auto [id, name] : controls) RemoveWindowSubclass(Control(id), LogReads, 1);
   ASSERT_EQ(ListCount(), 3);
   for (int i = 0; i < 3; ++i) {
@@ -251,7 +257,7 @@ TEST_F(WindowTest, ARunOfTwelveShowsNumberedRowsInOrder) {
 TEST_F(WindowTest, CountsAndBoundsAreReadLikeTheUserTypedThem) {
   SetText(Id::编辑框_字数1, "1");
   SetText(Id::编辑框_字数2, "1");
-  const std::pair<const char*, int> counts[] = {{"", 0}, {"abc", 0}, {"0", 0},  {"-3", 0},
+  const std::pair<const char*, int> counts[] = {{"", 0},       {"abc", 0},   {"0", 0},  {"-3", 0},
                                                 {"12abc", 12}, {"１０", 10}, {"  4", 4}};
   for (auto [count, rows] : counts) {
     SetText(Id::编辑框_生成数, count);
