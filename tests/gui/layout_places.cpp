@@ -27,10 +27,12 @@ struct Control {
   std::string picture;
 };
 
-std::string Utf8(std::u8string_view text) { return {reinterpret_cast<const char*>(text.data()), text.size()}; }
+std::string Utf8(std::u8string_view text) {
+  return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
 
-// Names and pictures go into bash and JSON unquoted by anything but double quotes: letters,
-// digits, '_' and UTF-8 sequences only.
+// Names and pictures are written into bash and JSON without escapes: they may hold only letters,
+// digits, '_' and the bytes of non-ASCII UTF-8 characters.
 bool Plain(std::string_view text) {
   for (unsigned char c : text) {
     bool ascii = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -90,8 +92,8 @@ std::string Json(const std::vector<Control>& controls) {
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const Control& c = controls[i];
     out += "    \"" + c.name + "\": {\"parent\": " + (c.parent.empty() ? "null" : "\"" + c.parent + "\"") +
-           ", \"place_in_parent\": [" + Numbers(c.inParent, ", ") + "], \"place\": [" + Numbers(c.inWindow, ", ") +
-           "]";
+           ", \"place_in_parent\": [" + Numbers(c.inParent, ", ") + "], \"place\": [" +
+           Numbers(c.inWindow, ", ") + "]";
     if (!c.picture.empty()) out += ", \"picture\": \"" + c.picture + "\"";
     out += i + 1 < controls.size() ? "},\n" : "}\n";
   }
