@@ -24,11 +24,10 @@ while [ $# -gt 0 ]; do
 done
 [ ${#builds[@]} -gt 0 ] || builds=(win32 win64)
 source scripts/wine-env.sh
-source tests/gui/xdo.sh
 work=$(mktemp -d /tmp/window-bench.XXXXXX)
 pid=
 cleanup() {
-  [ -z "$pid" ] || end_process "$pid"
+  [ -z "$pid" ] || end_process "$pid"  # (a pid is only set once xdo.sh is sourced)
   wine_env_stop
   rm -rf "$work"
 }
@@ -63,7 +62,7 @@ for build in "${builds[@]}"; do
   else
     dir=build/$build
     cmake --preset "$build" >/dev/null
-    cmake --build --preset "$build" --target window_bench nickname-generator >/dev/null
+    cmake --build --preset "$build" --target window_bench nickname-generator layout_places >/dev/null
   fi
   case $dir in /*) ;; *) dir=$root/$dir ;; esac
   exe=$dir/shell/nickname-generator.exe
@@ -71,6 +70,10 @@ for build in "${builds[@]}"; do
     echo "== $build: not measured (its Wine does not run here)"
     continue
   fi
+  # The probe and the xdotool helpers aim at the controls where this build's layout puts them.
+  export NICKNAME_LAYOUT_PLACES=$work/layout-$build
+  tests/gui/layout_places.sh "$dir/tests/layout_places.exe" "$NICKNAME_LAYOUT_PLACES" "$root" >/dev/null
+  source tests/gui/xdo.sh
   echo "== $build: window_bench.exe"
   scripts/wine-run.sh "$dir/bench/window_bench.exe" 100000 1000000 1000000:50-50 | tr -d '\r'
 

@@ -13,7 +13,9 @@ cycles=${1:-200}
 source scripts/wine-env.sh
 wine_runs $preset || { echo "soak: $(wine_cannot_run_why $preset) (scripts/soak.sh --win64 soaks the 64-bit build)" >&2; exit 1; }
 cmake --preset $preset >/dev/null
-cmake --build --preset $preset --target nickname-generator >/dev/null
+cmake --build --preset $preset --target nickname-generator layout_places >/dev/null
 wine_env_start "$PWD/build/$preset"
 trap wine_env_stop EXIT
+export NICKNAME_LAYOUT_PLACES=$PWD/build/$preset/layout  # where the controls are: the test aims at them
+tests/gui/layout_places.sh "$PWD/build/$preset/tests/layout_places.exe" "$NICKNAME_LAYOUT_PLACES" "$PWD" >/dev/null
 tests/gui/soak.sh "$PWD/build/$preset/shell/nickname-generator.exe" "$cycles" "$PWD"

@@ -31,7 +31,7 @@ constexpr std::uint32_t Rgb(std::uint32_t hex) {  // #RRGGBB as a COLORREF
 }
 
 // The window's controls, one per row of the layout table and in its order: the identifier the
-// code uses for a control is its row's.
+// code uses for a control is its row's, and the identifier's spelling is the row's name.
 enum class ControlId {
   图片框2,
   图片框3,
@@ -77,6 +77,7 @@ constexpr int RowOf(ControlId id) { return static_cast<int>(id); }
 
 struct ControlEntry {
   ControlId id;
+  std::u8string_view name;  // UTF-8: the control as tools outside the program call it
   ControlKind kind;
   ControlId parent;
   int left, top, width, height;  // pixels at 96 DPI

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The real program under Wine, used as a person would: xdotool clicks and types at the
-# layout's pixel positions, makes five nicknames with compound surnames, exports them through
-# the save dialog, and the file is checked. A screenshot of the filled window is kept.
-# Needs DISPLAY and WINEPREFIX from the test command's Wine environment; NICKGEN_WINE_LANG
+# The real program under Wine, used as a person would: xdotool clicks and types into the
+# controls where the layout table puts them, makes five nicknames with compound surnames,
+# exports them through the save dialog, and the file is checked. A screenshot of the filled
+# window is kept. Needs DISPLAY and WINEPREFIX from the test command's Wine environment and the
+# layout's places in NICKNAME_LAYOUT_PLACES (tests/gui/layout_places.sh); NICKGEN_WINE_LANG
 # chooses the system locale (and with it Wine's code pages).
 # Usage: blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR
 set -euo pipefail
@@ -26,22 +27,28 @@ fi
 pid=$!
 window=$(find_window '^朔禾 - 昵称生成器$' 30)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-[ "$WIDTH" = 382 ] && [ "$HEIGHT" = 393 ] || { echo "window is ${WIDTH}x$HEIGHT" >&2; exit 1; }
+read -r width height <<<"$window_size"
+[ "$WIDTH" = "$width" ] && [ "$HEIGHT" = "$height" ] || { echo "window is ${WIDTH}x$HEIGHT" >&2; exit 1; }
 
-# Centre of a control, from its place and size in the window.
-click() { xdotool mousemove --sync $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; sleep 0.2; }
-type_into() { click "$@"; xdotool type --delay 50 "$5"; }
+# click NAME: the middle of the control.
+click() {
+  local x y
+  read -r x y <<<"$(centre "$1")"
+  xdotool mousemove --sync $((X + x)) $((Y + y)) click 1
+  sleep 0.2
+}
+type_into() { click "$1"; xdotool type --delay 50 "$2"; }
 
-type_into 274 191 56 20 5  # 编辑框_生成数
-type_into 248 150 30 20 2  # 编辑框_字数1
-type_into 293 150 30 20 3  # 编辑框_字数2
-click 193 72 70 20         # 选择框_随机复姓
-click 189 285 173 32       # 按钮_生成
+type_into 编辑框_生成数 5
+type_into 编辑框_字数1 2
+type_into 编辑框_字数2 3
+click 选择框_随机复姓
+click 按钮_生成
 sleep 1
 import -window root "$work/screen.png"
-convert "$work/screen.png" -crop "382x393+$X+$Y" +repage "$artifacts/window-filled.png"
+convert "$work/screen.png" -crop "${width}x$height+$X+$Y" +repage "$artifacts/window-filled.png"
 
-click 287 243 75 32  # 按钮_导出
+click 按钮_导出
 # The save dialog speaks the system's language.
 save_as='^(Save As|另存为|名前を付けて保存)$'
 dialog=$(find_window "$save_as" 20)
@@ -78,7 +85,8 @@ print('export holds', names)
 PY
 
 # 关闭 ends it, with exit code 0.
-xdotool mousemove --sync $((X + 363)) $((Y + 17)); sleep 0.3; xdotool click 1
+read -r x y <<<"$(centre 关闭)"
+xdotool mousemove --sync $((X + x)) $((Y + y)); sleep 0.3; xdotool click 1
 timeout 20 tail --pid="$pid" -f /dev/null || { echo "the program did not end after 关闭" >&2; exit 1; }
 status=0
 wait "$pid" || status=$?

@@ -22,29 +22,36 @@ pid=$!
 window=$(find_window '^朔禾 - 昵称生成器$' 30) || fail "no window"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-[ "$WIDTH" = 382 ] && [ "$HEIGHT" = 393 ] || fail "the window is ${WIDTH}x$HEIGHT"
+read -r width height <<<"$window_size"
+[ "$WIDTH" = "$width" ] && [ "$HEIGHT" = "$height" ] || fail "the window is ${WIDTH}x$HEIGHT"
 click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); sleep 0.2; xdotool click "${3:-1}"; }
 
 type_options "$window" 2-3 20
-click $((193 + 35)) $((72 + 10))  # 随机复姓
-click $((189 + 86)) $((285 + 16))  # 一键 生成
+click $(centre 选择框_随机复姓)
+click $(centre 按钮_生成)
 
-# The rows' middles (window y), from a screenshot: the nicknames' text, below the header. The
-# list stands at 5,39 (176 x 281), its first column is 50 wide, the second 100, and its header
-# ends where the column divider between them does.
+# The list's columns are 50 and 100 wide (shell/main_window_controls.cpp) inside its frame of
+# one pixel: a left click selects a row only through the first (ID), the nicknames stand in
+# the second.
+read -r list_left list_top _ list_height <<<"$(place_of 超级列表框1)"
+id_x=$((list_left + 15)) name_x=$((list_left + 95))
+
+# The rows' middles (window y), from a screenshot: the nicknames' text, below the header, whose
+# end is where the column divider between the two columns ends.
 rows() {
   import -window root "$work/screen.png"
-  python3 - "$work/screen.png" "$X" "$Y" <<'PY'
+  python3 - "$work/screen.png" "$X" "$Y" $list_left $list_top $list_height <<'PY'
 import subprocess, sys
 data = subprocess.run(['convert', sys.argv[1], '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
 width = int(subprocess.run(['identify', '-format', '%w', sys.argv[1]], capture_output=True, check=True).stdout)
-X, Y = int(sys.argv[2]), int(sys.argv[3])
+X, Y, left, top, height = map(int, sys.argv[2:])
 pixel = lambda x, y: data[((Y + y) * width + X + x) * 3:][:3]
-y = 41
-while pixel(56, y) == b'\xb2\xb2\xb2': y += 1
+divider = left + 1 + 50
+y = top + 2
+while pixel(divider, y) == b'\xb2\xb2\xb2': y += 1
 bands, start = [], None
-for y in range(y + 1, 39 + 281 - 1):
-    ink = any(max(pixel(x, y)) < 200 for x in range(58, 155))
+for y in range(y + 1, top + height - 1):
+    ink = any(max(pixel(x, y)) < 200 for x in range(divider + 2, divider + 99))  # the nickname column
     if ink and start is None: start = y
     if not ink and start is not None: bands.append((start + y - 1) // 2); start = None
 print(' '.join(map(str, bands)))
@@ -83,11 +90,11 @@ menu_shown=
 # and takes item CHOICE (1 复制昵称, 2 复制全部昵称) with the keys.
 menu() {
   local downs=() found= candidate
-  click 100 "$1" 3
+  click $name_x "$1" 3
   for _ in $(seq 50); do
     for candidate in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
       [ "$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null | grep -E '^[XY]=' | tr '\n' ' ')" = \
-        "X=$((X + 100)) Y=$((Y + $1)) " ] && found=$candidate
+        "X=$((X + name_x)) Y=$((Y + $1)) " ] && found=$candidate
     done
     [ -n "$found" ] && break
     sleep 0.1
@@ -97,7 +104,8 @@ menu() {
     menu_shown=1
     sleep 0.3
     import -window root "$work/menu-screen.png"
-    convert "$work/menu-screen.png" -crop 402x413+$((X - 10))+$((Y - 10)) +repage "$artifacts/menu.png"
+    convert "$work/menu-screen.png" -crop $((width + 20))x$((height + 20))+$((X - 10))+$((Y - 10)) +repage \
+      "$artifacts/menu.png"
   fi
   for _ in $(seq "$2"); do downs+=(Down); done
   # To the focused window: the menu takes the keys there, not those sent to a named window.
@@ -108,7 +116,7 @@ menu() {
 # (a) a click on the third row, then Ctrl+C; (b) 复制昵称 on the fifth, and Ctrl+C again: the
 # right-click selected it; (c) 复制全部昵称 from the menu on the first row. The left click goes
 # to the row's ID: the list selects a row only through its first column.
-click 20 "${row[2]}"
+click $id_x "${row[2]}"
 copied "$work/third.txt" ctrl_c
 copied "$work/fifth.txt" menu "${row[4]}" 1
 copied "$work/fifth-again.txt" ctrl_c
@@ -139,7 +147,7 @@ print('copied', names[2], names[4], 'and all twenty:', ' '.join(names))
 PY
 
 # 关闭 ends it, with exit code 0.
-click 363 17
+click $(centre 关闭)
 timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end after 关闭"
 status=0
 wait "$pid" || status=$?

@@ -27,7 +27,7 @@ raised=0
 trap 'if [ -n "$pid" ]; then end_process "$pid"; fi; if [ "$raised" = 1 ]; then set_dpi 96; fi; rm -rf "$work"' EXIT
 trap 'exit 1' INT TERM HUP
 
-scaled() { echo $((($1 * dpi + 48) / 96)); }
+read -r window_width window_height <<<"$window_size"
 eval "$(xdotool getdisplaygeometry --shell | sed 's/^/SCREEN_/')"  # SCREEN_WIDTH, SCREEN_HEIGHT
 
 # A shot of the screen once the window has painted: two shots in a row alike.
@@ -53,7 +53,7 @@ for dpi in 96 120 144 192; do
   window=$(find_window '^朔禾 - 昵称生成器$' 30) || fail "no window at $dpi DPI"
   set_dpi 96
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  width=$(scaled 382) height=$(scaled 393)
+  width=$(scaled "$window_width" "$dpi") height=$(scaled "$window_height" "$dpi")
   [ "$WIDTH" = "$width" ] && [ "$HEIGHT" = "$height" ] ||
     fail "the window is ${WIDTH}x$HEIGHT at $dpi DPI, not ${width}x$height"
   left=$(((SCREEN_WIDTH - width) / 2)) top=$(((SCREEN_HEIGHT - height) / 2))
@@ -69,7 +69,8 @@ for dpi in 96 120 144 192; do
   # Without a tray on the display Wine shows the icons in a window of its own.
   window_shown '^Wine System Tray$' || fail "no tray icon at $dpi DPI"
 
-  xdotool mousemove --sync $((X + $(scaled 351) + $(scaled 24) / 2)) $((Y + $(scaled 5) + $(scaled 24) / 2))
+  read -r x y <<<"$(centre 关闭 "$dpi")"
+  xdotool mousemove --sync $((X + x)) $((Y + y))
   sleep 0.3
   xdotool click 1
   timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end after 关闭 at $dpi DPI"

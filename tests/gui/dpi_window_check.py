@@ -7,6 +7,8 @@ may lie off the screen: pixels off the screen are not looked at). Each control i
 its 96-DPI place scaled as the program scales it, Scaled(v) = (v * dpi + 48) // 96, one
 parent at a time. Prints what it finds and exits 1 on any fault.
 """
+import json
+import os
 import subprocess
 import sys
 
@@ -16,43 +18,28 @@ FRAME = (0xAE, 0xAE, 0xAE)  # Wine's light theme: edit, list, button and group b
 DIVIDER = (0xB2, 0xB2, 0xB2)  # the list header's column dividers
 PICTURE_SUFFIX = {96: '', 120: '_125', 144: '_150', 192: '_200'}
 
-# name: (parent, left, top, width, height) at 96 DPI, relative to the parent's client area.
-CONTROLS = {
-    'panel': (None, 1, 34, 375, 334),  # 图片框3, white
-    'separator': (None, 312, 10, 1, 14),  # 图片框4
-    'title': (None, 7, 4, 144, 24),  # 透明标签2
-    'theme': (None, 221, 5, 24, 24),
-    'feedback': (None, 251, 5, 24, 24),
-    'menu': (None, 281, 5, 24, 24),
-    'minimise': (None, 321, 5, 24, 24),
-    'close': (None, 351, 5, 24, 24),
-    'version': (None, 6, 373, 104, 16),  # 透明标签1
-    'group_link': (None, 152, 372, 220, 16),  # 超级链接框1
-    'list': ('panel', 4, 5, 176, 281),
-    'offer': ('panel', 11, 294, 351, 16),  # 透明标签3, red
-    'contact': ('panel', 11, 314, 351, 16),  # 超级链接框2, red
-    'options': ('panel', 184, 0, 175, 190),  # 分组框1
-    'lengths': ('options', 7, 103, 162, 39),  # 分组框3
-    'counts': ('options', 7, 144, 162, 39),  # 分组框4
-    'longest': ('lengths', 101, 13, 30, 20),
-    'count': ('counts', 82, 13, 56, 20),
-    'clear': ('panel', 188, 209, 75, 32),
-    'export': ('panel', 286, 209, 75, 32),
-    'generate': ('panel', 188, 251, 173, 32),
-}
-BUTTONS = ['theme', 'feedback', 'menu', 'minimise', 'close']
-ON_BLUE = ['title', 'separator', 'version', 'group_link'] + BUTTONS
-TEXTS = {'title': 'left', 'version': 'left', 'group_link': 'centre', 'offer': 'centre', 'contact': 'centre'}
-LIST_COLUMNS = [50, 100]
+# The window's layout as the program's own table has it (tests/gui/layout_places.sh writes it
+# into the folder NICKNAME_LAYOUT_PLACES names). CONTROLS: by each control's name in the table,
+# (parent's name or None, left, top, width, height) at 96 DPI relative to the parent's client area.
+with open(os.path.join(os.environ['NICKNAME_LAYOUT_PLACES'], 'places.json'), encoding='utf-8') as f:
+    LAYOUT = json.load(f)
+CONTROLS = {name: (c['parent'], *c['place_in_parent']) for name, c in LAYOUT['controls'].items()}
+BUTTONS = ['个性化', '反馈', '菜单', '最小化', '关闭']  # the title strip's picture buttons
+# On the blue surface: the title, the separator, the version and the link to the user group.
+ON_BLUE = ['透明标签2', '图片框4', '透明标签1', '超级链接框1'] + BUTTONS
+RED_TEXTS = ['透明标签3', '超级链接框2']  # on the white panel (图片框3)
+TEXTS = {'透明标签2': 'left', '透明标签1': 'left', '超级链接框1': 'centre', '透明标签3': 'centre',
+         '超级链接框2': 'centre'}
+LIST_COLUMNS = [50, 100]  # the list's (超级列表框1) column widths (shell/main_window_controls.cpp)
 ALL_SIDES = ('left', 'right', 'top', 'bottom')
 # name, sides looked at, pixels a side may lack at each end
-FRAMES = [('list', ALL_SIDES, 0), ('longest', ALL_SIDES, 0),
+FRAMES = [('超级列表框1', ALL_SIDES, 0), ('编辑框_字数2', ALL_SIDES, 0),
           # The label before the count box covers its left edge where the rounding of the
           # label's width and the box's place meet (a pixel at 150 %).
-          ('count', ('right', 'top', 'bottom'), 1),
-          ('clear', ALL_SIDES, 4), ('export', ALL_SIDES, 4), ('generate', ALL_SIDES, 4),
-          ('options', ('left', 'right', 'bottom'), 4), ('lengths', ('left', 'right', 'bottom'), 4),
-          ('counts', ('left', 'right', 'bottom'), 4)]
+          ('编辑框_生成数', ('right', 'top', 'bottom'), 1),
+          ('按钮_清除', ALL_SIDES, 4), ('按钮_导出', ALL_SIDES, 4), ('按钮_生成', ALL_SIDES, 4),
+          ('分组框1', ('left', 'right', 'bottom'), 4), ('分组框3', ('left', 'right', 'bottom'), 4),
+          ('分组框4', ('left', 'right', 'bottom'), 4)]
 
 
 def raw(path):
@@ -67,7 +54,7 @@ class Shot:
         self.dpi = dpi
         self.sw, self.sh, self.data = raw(path)
         self.x, self.y = x, y
-        self.width, self.height = self.scaled(382), self.scaled(393)
+        self.width, self.height = (self.scaled(LAYOUT['window'][side]) for side in ('width', 'height'))
 
     def scaled(self, v):
         return (v * self.dpi + 48) // 96
@@ -126,7 +113,8 @@ def check(shot, faults, reference):
     # The picture buttons: their pictures for this scale, pixel for pixel.
     for name in BUTTONS:
         x0, y0, w, h = place(name)
-        pw, ph, picture = raw(f'{sys.argv[1]}/{name}_normal{PICTURE_SUFFIX[dpi]}.png')
+        picture_name = LAYOUT['controls'][name]['picture']
+        pw, ph, picture = raw(f'{sys.argv[1]}/{picture_name}_normal{PICTURE_SUFFIX[dpi]}.png')
         if (pw, ph) != (w, h):
             fault(f'{name}: the picture is {pw}x{ph}, the button {w}x{h}')
             continue
@@ -135,8 +123,9 @@ def check(shot, faults, reference):
         if differ:
             fault(f'{name} differs from its picture in {differ} pixels at {x0},{y0}')
 
-    # Surfaces: the white panel and the separator fill their rectangles exactly, on blue.
-    panel, separator = place('panel'), place('separator')
+    # Surfaces: the white panel and the separator (图片框3, 图片框4) fill their rectangles exactly,
+    # on blue.
+    panel, separator = place('图片框3'), place('图片框4')
     if any(p == BLUE for _, _, p in shot.pixels(panel)):
         fault(f'blue inside the white panel {panel}')
     if any(p != LIGHT_BLUE for _, _, p in shot.pixels(separator)):
@@ -153,7 +142,7 @@ def check(shot, faults, reference):
              if p != BLUE and not inside(panel, x, y) and not any(inside(r, x, y) for r in allowed)]
     if stray:
         fault(f'{len(stray)} pixels on the blue surface outside its controls, e.g. {stray[:3]}')
-    red = [place('offer'), place('contact')]
+    red = [place(name) for name in RED_TEXTS]
     stray = [(x, y) for x, y, p in shot.pixels(panel) if reddish(p) and not any(inside(r, x, y) for r in red)]
     if stray:
         fault(f'{len(stray)} red pixels outside the red texts, e.g. {stray[:3]}')
@@ -161,7 +150,7 @@ def check(shot, faults, reference):
     # Each text is there, placed as its control aligns it, and as large as the scale makes it.
     for name, align in TEXTS.items():
         rect = place(name)
-        is_ink = reddish if name in ('offer', 'contact') else (lambda p: p != BLUE)
+        is_ink = reddish if name in RED_TEXTS else (lambda p: p != BLUE)
         ink = [(x, y) for x, y, p in shot.pixels(rect) if is_ink(p)]
         if not ink:
             fault(f'no text in {name} {rect}')
@@ -206,7 +195,7 @@ def check(shot, faults, reference):
         frame(name, sides, corner)
 
     # The list's column dividers in its header, at the scaled column widths.
-    x0, y0, _, _ = place('list')
+    x0, y0, _, _ = place('超级列表框1')
     x = x0 + 1
     for width in LIST_COLUMNS:
         x += S(width)

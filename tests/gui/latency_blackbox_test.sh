@@ -45,7 +45,7 @@ options() { type_options "$window" "$@"; }
 
 # The five picture buttons: rested on, then left in one jump (the system looks for a pointer
 # that left every tenth of a second).
-check_within 200 jump:221 jump:251 jump:281 jump:321 jump:351
+check_within 200 jump:个性化 jump:反馈 jump:菜单 jump:最小化 jump:关闭
 
 # A long run of 1,000,000 nicknames of 50 characters (several seconds): the greyed generate
 # button, a drag at a hand's pace, a check box, the column header and a clear.

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Real input through the X server (XTEST), answers read back from the X server: how long the
-window takes to show what a user did to it. Positions are window-relative pixels of the layout.
+window takes to show what a user did to it. Controls are found by their names in the window's
+layout table, at the places tests/gui/layout_places.sh wrote into the folder
+$NICKNAME_LAYOUT_PLACES names.
 
 Usage: latency_probe.py WINDOW_ID STEP...
 Steps (each prints "name milliseconds" or "name FAILED reason"):
@@ -15,10 +17,11 @@ Steps (each prints "name milliseconds" or "name FAILED reason"):
               dialog has gone (the name comes from $LATENCY_EXPORT_NAME, default names.txt)
   minimise    click 最小化; until the window is unmapped
   close       click 关闭; until the window is gone
-  jump:X      rest the pointer on the picture button at (X, 5), then move it in one jump far
-              outside the window; until the button shows its normal picture again
+  jump:NAME   rest the pointer on the picture button NAME (关闭, 最小化, ...), then move it in
+              one jump far outside the window; until the button shows its normal picture again
   idle        until 一键 生成 is enabled again (the run has ended)
 """
+import json
 import os
 import sys
 import time
@@ -30,6 +33,35 @@ TIMEOUT = float(os.environ.get("LATENCY_TIMEOUT", "5"))  # seconds before a step
 
 d = display.Display()
 root = d.screen().root
+
+# By each control's name in the table, its place (left, top, width, height) in the window's
+# client area at 96 DPI.
+with open(os.path.join(os.environ["NICKNAME_LAYOUT_PLACES"], "places.json"), encoding="utf-8") as f:
+    LAYOUT = json.load(f)
+# Parts of controls, (left, top, width, height) from the control's top left corner:
+CHECK_SQUARE = (1, 4, 14, 14)  # a check box's square
+ID_HEADER = (1, 1, 48, 20)  # the list's "ID" header item: inside the list's frame, its column
+#                             (50 wide) less the divider, the header's height
+FIRST_ROWS = (53, 23, 118, 50)  # the list's first rows below the header, in the nickname column
+
+
+def place(name):
+    return tuple(LAYOUT["controls"][name]["place"])
+
+
+def part(name, rect):
+    x, y, _, _ = place(name)
+    return x + rect[0], y + rect[1], rect[2], rect[3]
+
+
+def centre(rect):
+    return rect[0] + rect[2] // 2, rect[1] + rect[3] // 2
+
+
+def title_strip():
+    """A spot on the title strip: between the title and the first picture button."""
+    title, button = place("透明标签2"), place("个性化")
+    return (title[0] + title[2] + button[0]) // 2, button[1] + button[3] // 2
 
 
 def now():
@@ -116,20 +148,21 @@ def greyed_look(data):
 
 
 def step_grey(w):
-    area = (189, 285, 173, 32)  # 按钮_生成
+    area = place("按钮_生成")
     if not enabled_look(pixels(w, *area)):
         return None, "the button did not look enabled before the press"
-    click_at(w, 275, 301)
+    click_at(w, *centre(area))
     return wait_until(lambda: greyed_look(pixels(w, *area))), "no greyed button"
 
 
 def step_drag(w):
     x0, y0 = window_origin(w)
-    move(x0 + 180, y0 + 17)
+    sx, sy = title_strip()
+    x, y = x0 + sx, y0 + sy
+    move(x, y)
     time.sleep(0.2)
     button(True)
     time.sleep(0.1)
-    x, y = x0 + 180, y0 + 17
     for _ in range(15):  # about half a second, 4 pixels a step, as a hand moves
         x, y = x + 4, y + 4
         move(x, y)
@@ -142,17 +175,18 @@ def step_drag(w):
 
 
 def step_check(w):
-    area = (194, 53, 14, 14)  # the square of 选择框_随机姓氏
+    area = part("选择框_随机姓氏", CHECK_SQUARE)
     before = pixels(w, *area)
-    click_at(w, 200, 59)
+    click_at(w, area[0] + 6, area[1] + 6)  # the middle of the square
     return wait_until(lambda: pixels(w, *area) != before), "the box did not change"
 
 
 def step_header(w):
-    area = (6, 40, 48, 20)  # the "ID" header item
+    area = part("超级列表框1", ID_HEADER)
     before = pixels(w, *area)
     ox, oy = window_origin(w)
-    move(ox + 30, oy + 50)
+    x, y = centre(area)
+    move(ox + x, oy + y)
     time.sleep(0.05)
     button(True)
     result = wait_until(lambda: pixels(w, *area) != before)
@@ -163,16 +197,16 @@ def step_header(w):
 def step_clear(w):
     # The nicknames of the list's first rows: a run goes on after a clear, so the list starts
     # again from row 1 with other nicknames (or stays blank when no run goes).
-    area = (58, 62, 118, 50)
+    area = part("超级列表框1", FIRST_ROWS)
     before = pixels(w, *area)
     if all(b >= 0xF0 for b in before):
         return None, "the list showed no rows before the press"
-    click_at(w, 226, 259)
+    click_at(w, *centre(place("按钮_清除")))
     return wait_until(lambda: pixels(w, *area) != before), "the list was not emptied"
 
 
 def step_export(w):
-    click_at(w, 324, 259)
+    click_at(w, *centre(place("按钮_导出")))
     shown = wait_until(lambda: find_named("Save As") is not None)
     if shown is None:
         return None, "no save dialog"
@@ -196,22 +230,24 @@ def step_export(w):
 
 
 def step_minimise(w):
-    click_at(w, 333, 17)
+    click_at(w, *centre(place("最小化")))
     return wait_until(lambda: not mapped(w)), "the window stayed"
 
 
 def step_close(w):
-    click_at(w, 363, 17)
+    click_at(w, *centre(place("关闭")))
     return wait_until(lambda: not mapped(w)), "the window stayed"
 
 
-def step_jump(w, left):
-    area = (left, 5, 24, 24)
+def step_jump(w, name):
+    area = place(name)
+    x, y = centre(area)
     ox, oy = window_origin(w)
-    move(ox + left + 12, oy + 60)  # below the strip: the button is in its normal state
+    # Below the strip, on the white panel: the button is in its normal state.
+    move(ox + x, oy + place("图片框3")[1] + 26)
     time.sleep(0.3)
     normal = pixels(w, *area)
-    move(ox + left + 12, oy + 17)
+    move(ox + x, oy + y)
     if wait_until(lambda: pixels(w, *area) != normal) is None:
         return None, "no hover picture"
     time.sleep(0.3)
@@ -221,7 +257,7 @@ def step_jump(w, left):
 
 
 def step_idle(w):
-    return wait_until(lambda: enabled_look(pixels(w, 189, 285, 173, 32))), "the run did not end"
+    return wait_until(lambda: enabled_look(pixels(w, *place("按钮_生成")))), "the run did not end"
 
 
 STEPS = {"grey": step_grey, "drag": step_drag, "check": step_check, "header": step_header,
@@ -237,7 +273,7 @@ def main():
             time.sleep(int(step[5:]) / 1000.0)
             continue
         if step.startswith("jump:"):
-            result, reason = step_jump(w, int(step[5:]))
+            result, reason = step_jump(w, step[5:])
         else:
             result, reason = STEPS[step](w)
         if result is None:

@@ -29,19 +29,21 @@ same_as() {  # same_as SHOT PICTURE: every pixel equal
 }
 
 start
-crop 0 0 382 393 "$artifacts/window-normal.png"
+whole="0 0 $window_size"  # the window, for crop
+crop $whole "$artifacts/window-normal.png"
 
 # Picture buttons: hover, press, leave while held, come back, release outside, then inside.
-xdotool mousemove --sync $(point 293 17); sleep 0.3
-crop 281 5 24 24 "$work/menu.png"; same_as "$work/menu.png" menu_hover.png
-crop 0 0 382 393 "$artifacts/window-button-hovered.png"
-xdotool mousemove --sync $(point 363 17); sleep 0.3
-crop 351 5 24 24 "$work/close.png"; same_as "$work/close.png" close_hover.png
+xdotool mousemove --sync $(point $(centre 菜单)); sleep 0.3
+crop $(place_of 菜单) "$work/menu.png"; same_as "$work/menu.png" menu_hover.png
+crop $whole "$artifacts/window-button-hovered.png"
+xdotool mousemove --sync $(point $(centre 关闭)); sleep 0.3
+crop $(place_of 关闭) "$work/close.png"; same_as "$work/close.png" close_hover.png
 xdotool mousedown 1; sleep 0.3
-crop 351 5 24 24 "$work/close.png"; same_as "$work/close.png" close_pressed.png
-crop 0 0 382 393 "$artifacts/window-close-pressed.png"
-xdotool mousemove --sync $(point 300 100); sleep 0.3
-crop 351 5 24 24 "$work/close.png"; same_as "$work/close.png" close_normal.png
+crop $(place_of 关闭) "$work/close.png"; same_as "$work/close.png" close_pressed.png
+crop $whole "$artifacts/window-close-pressed.png"
+# Off the button while held, onto the prefix box.
+xdotool mousemove --sync $(point $(centre 编辑框_指定前缀)); sleep 0.3
+crop $(place_of 关闭) "$work/close.png"; same_as "$work/close.png" close_normal.png
 xdotool mouseup 1; sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "a release outside 关闭 closed the window"
 
@@ -61,12 +63,20 @@ drag() {  # drag X Y: press there, move by (30, 20), release; prints the move se
   geometry
   echo $((X - x0)) $((Y - y0))
 }
-for surface in "180 17 title strip" "183 230 white panel" "210 160 字数随机" "40 16 title text"; do
+# The surfaces: the title strip between the title and the first picture button; the white panel
+# between the list and the options' group box, halfway down to the push buttons below it.
+strip=$(between 透明标签2 个性化)
+read -r x _ <<<"$(between 超级列表框1 分组框1)"
+read -r _ top _ height <<<"$(place_of 分组框1)"
+read -r _ below _ <<<"$(place_of 按钮_清除)"
+panel="$x $(((top + height + below) / 2))"
+for surface in "$strip title strip" "$panel white panel" "$(centre 标签1) 字数随机" "$(centre 透明标签2) title text"; do
   set -- $surface
   moved=$(drag "$1" "$2")
   [ "$moved" = "30 20" ] || fail "dragging the ${*:3} moved the window by ($moved)"
 done
-for control in "200 59 check box" "226 259 push button"; do
+# The check box at the middle of its square (at 1, 4 in the box, 14 x 14).
+for control in "$(inside 选择框_随机姓氏 7 10) check box" "$(centre 按钮_清除) push button"; do
   set -- $control
   moved=$(drag "$1" "$2")
   [ "$moved" = "0 0" ] || fail "dragging the ${*:3} moved the window by ($moved)"
@@ -75,7 +85,7 @@ geometry  # drag ran in a subshell
 
 # Minimise to the tray, then a real double click on the tray icon brings the window back.
 press_button() { xdotool mousemove --sync $(point "$1" "$2"); sleep 0.3; xdotool click 1; }
-press_button 333 17  # 最小化
+press_button $(centre 最小化)
 sleep 0.8
 if window_shown '^朔禾 - 昵称生成器$'; then
   import -window root "$artifacts/failed-minimise.png"
@@ -92,7 +102,7 @@ window_shown '^朔禾 - 昵称生成器$' || fail "a double click on the tray ic
 geometry
 
 # 关闭: exit code 0, the tray icon gone, the exit routine run once.
-press_button 363 17
+press_button $(centre 关闭)
 status=0
 timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end after 关闭"
 wait "$pid" || status=$?
@@ -117,7 +127,7 @@ for folder in '$Temp/y' '$TEMP/y' 'x/$Temp'; do
     [ -n "$window" ] || fail "no window from $folder"
     sleep 0.5
     geometry
-    press_button 363 17
+    press_button $(centre 关闭)
   fi
   status=0
   timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end ($folder)"

@@ -22,22 +22,29 @@ pid=$!
 window=$(find_window '^朔禾 - 昵称生成器$' 30) || fail "no window"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y
-away() { xdotool mousemove --sync $((X + 420)) $((Y + 200)); sleep 0.2; }  # off the window
-click() { xdotool mousemove --sync $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; sleep 0.2; }
-type_into() { click "$@"; xdotool key End shift+Home Delete; xdotool type --delay 20 "$5"; }
+read -r width height <<<"$window_size"
+away() { xdotool mousemove --sync $((X + width + 38)) $((Y + height / 2)); sleep 0.2; }  # right of the window
+# click NAME: the middle of the control.
+click() {
+  local x y
+  read -r x y <<<"$(centre "$1")"
+  xdotool mousemove --sync $((X + x)) $((Y + y)) click 1
+  sleep 0.2
+}
+type_into() { click "$1"; xdotool key End shift+Home Delete; xdotool type --delay 20 "$2"; }
 crop() { import -window root "$work/screen.png" && convert "$work/screen.png" -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage "$5"; }
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
-generate_button() { crop 189 285 173 32 "$1"; }
+generate_button() { crop $(place_of 按钮_生成) "$1"; }
 peak_mb() { awk '/^VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null || echo 0; }
 
 # Presses 一键 生成 and waits until the button is back as it was before the press.
 run() {  # run COUNT LOW HIGH SECONDS
-  type_into 274 191 56 20 "$1"  # 编辑框_生成数
-  type_into 248 150 30 20 "$2"  # 编辑框_字数1
-  type_into 293 150 30 20 "$3"  # 编辑框_字数2
+  type_into 编辑框_生成数 "$1"
+  type_into 编辑框_字数1 "$2"
+  type_into 编辑框_字数2 "$3"
   away
   generate_button "$work/enabled.png"
-  click 189 285 173 32
+  click 按钮_生成
   away
   local waited=0
   while generate_button "$work/now.png" && same "$work/now.png" "$work/enabled.png"; do
@@ -57,7 +64,7 @@ run() {  # run COUNT LOW HIGH SECONDS
 # Exports through the save dialog under a bare name; waits until the file stops growing.
 export_to() {
   local name=$1 out=$work/$1 size=-1
-  click 287 243 75 32  # 按钮_导出
+  click 按钮_导出
   local dialog
   dialog=$(find_window '^(Save As|另存为|名前を付けて保存)$' 20) || fail "no save dialog"
   for _ in 1 2 3; do
@@ -81,11 +88,12 @@ seconds=$(($(date +%s) - started))
 peak=$(peak_mb)
 
 # The window still paints: a picture button lights up under the pointer.
-xdotool mousemove --sync $((X + 363)) $((Y + 17))
+read -r x y <<<"$(centre 关闭)"
+xdotool mousemove --sync $((X + x)) $((Y + y))
 sleep 0.5
-crop 351 5 24 24 "$work/close.png"
+crop $(place_of 关闭) "$work/close.png"
 same "$work/close.png" "$source_dir/assets/pictures/close_hover.png" || fail "关闭 does not light up after the run"
-crop 0 0 382 393 "$artifacts/long-run-$low-$high.png"
+crop 0 0 "$width" "$height" "$artifacts/long-run-$low-$high.png"
 away
 
 export_to whole.txt
@@ -115,7 +123,8 @@ assert len(names) == 3 and all(len(n) == 4 for n in names), names
 PY
 
 # 关闭: exit code 0.
-xdotool mousemove --sync $((X + 363)) $((Y + 17))
+read -r x y <<<"$(centre 关闭)"
+xdotool mousemove --sync $((X + x)) $((Y + y))
 sleep 0.3
 xdotool click 1
 timeout 30 tail --pid="$pid" -f /dev/null || fail "the program did not end after 关闭"

@@ -6,6 +6,8 @@ set -euo pipefail
 source "$(dirname "$0")/xdo.sh"
 exe=$1 cycles=$2 source_dir=$3
 fail() { echo "FAIL (cycle $cycle): $*" >&2; exit 1; }
+# screen_centre NAME: the middle of the control on the screen.
+screen_centre() { set -- $(centre "$1"); echo $((X + $1)) $((Y + $2)); }
 started=$(date +%s.%N)
 slowest=0
 for cycle in $(seq "$cycles"); do
@@ -14,11 +16,11 @@ for cycle in $(seq "$cycles"); do
   window=$(find_window '^朔禾 - 昵称生成器$' 30) || fail "no window"
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove --sync $((X + 302)) $((Y + 201)) click 1  # 编辑框_生成数
+  xdotool mousemove --sync $(screen_centre 编辑框_生成数) click 1
   xdotool type --delay 10 1000000
-  xdotool mousemove --sync $((X + 275)) $((Y + 301)) click 1  # 按钮_生成
+  xdotool mousemove --sync $(screen_centre 按钮_生成) click 1
   sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", r % 501 / 1000 }')"
-  xdotool mousemove --sync $((X + 363)) $((Y + 17))  # 关闭
+  xdotool mousemove --sync $(screen_centre 关闭)
   sleep 0.2
   closing=$(date +%s.%N)
   xdotool click 1

@@ -1,4 +1,50 @@
-# Sourced by the black-box tests: xdotool helpers that survive windows coming and going.
+# Sourced by the black-box tests: xdotool helpers that survive windows coming and going, and
+# the window's layout as the program's own table has it.
+
+# The layout (tests/gui/layout_places.sh writes it; CTest gives every test that needs it the
+# folder in NICKNAME_LAYOUT_PLACES): window_size ("width height"), and by each control's name in
+# the table (关闭, 按钮_生成, 编辑框_生成数, ...) place ("left top width height" in the window's
+# client area), place_in_parent and parent_of; all at 96 DPI.
+source "${NICKNAME_LAYOUT_PLACES:?the folder of places.sh (tests/gui/layout_places.sh writes it)}/places.sh"
+
+# place_of NAME [DPI]: "left top width height" of the control in the window at DPI (96 unless
+# given), each parent's place scaled on its own as the program scales them.
+place_of() {
+  local name=$1 dpi=${2:-96} left=0 top=0 width height x y
+  [ -n "${place_in_parent[$name]+set}" ] || { echo "no control '$name' in the layout" >&2; return 1; }
+  read -r _ _ width height <<<"${place_in_parent[$name]}"
+  width=$(scaled "$width" "$dpi") height=$(scaled "$height" "$dpi")
+  while [ -n "$name" ]; do
+    read -r x y _ <<<"${place_in_parent[$name]}"
+    left=$((left + $(scaled "$x" "$dpi"))) top=$((top + $(scaled "$y" "$dpi")))
+    name=${parent_of[$name]}
+  done
+  echo "$left $top $width $height"
+}
+# scaled PIXELS DPI: a length of the layout at DPI, rounded as the program rounds it (MulDiv).
+scaled() { echo $((($1 * $2 + 48) / 96)); }
+# centre NAME [DPI]: "x y" of the control's middle in the window.
+centre() {
+  local at
+  at=$(place_of "$@") || return 1
+  set -- $at
+  echo $(($1 + $3 / 2)) $(($2 + $4 / 2))
+}
+# inside NAME DX DY: "x y" of the point DX, DY from the control's top left corner, in the window.
+inside() {
+  local at
+  at=$(place_of "$1") || return 1
+  set -- $at "$2" "$3"
+  echo $(($1 + $5)) $(($2 + $6))
+}
+# between BEFORE AFTER: "x y" of the middle of the free space between the right edge of control
+# BEFORE and the left edge of control AFTER, as high as AFTER's middle.
+between() {
+  local before after
+  before=$(place_of "$1") && after=$(place_of "$2") || return 1
+  set -- $before $after
+  echo $((($1 + $3 + $5) / 2)) $(($6 + $8 / 2))
+}
 
 # find_window TITLE_REGEX [SECONDS]: the first visible window with that title; fails when none
 # shows up in time. A window that vanishes during the search (an X error) just means retry.
@@ -45,13 +91,14 @@ start_work() {
 # type_options WINDOW A-B COUNT: clicks into the two length boxes and the count box of the main
 # window and types the bounds and the count, as a user does.
 type_options() {
-  local window=$1 lengths=$2 count=$3 box X Y WIDTH HEIGHT SCREEN
+  local window=$1 lengths=$2 count=$3 box name value x y X Y WIDTH HEIGHT SCREEN
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  for box in "274 191 $count" "248 150 ${lengths%-*}" "293 150 ${lengths#*-}"; do
-    set -- $box
-    xdotool mousemove --sync $((X + $1 + 15)) $((Y + $2 + 10)) click 1
+  for box in "编辑框_生成数 $count" "编辑框_字数1 ${lengths%-*}" "编辑框_字数2 ${lengths#*-}"; do
+    read -r name value <<<"$box"
+    read -r x y <<<"$(inside "$name" 15 10)"  # where the box's text goes
+    xdotool mousemove --sync $((X + x)) $((Y + y)) click 1
     sleep 0.1
     xdotool key ctrl+a BackSpace
-    xdotool type --delay 20 "$3"
+    xdotool type --delay 20 "$value"
   done
 }
