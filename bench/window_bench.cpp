@@ -70,18 +70,19 @@ void Run(int count, int shortest, int longest) {
   }
   probe.join();
 
-  // 复制全部昵称 on the whole list, timed from the user's answer where it asks first.
-  std::atomic<bool> copied{false};
+  // 复制全部昵称 on the whole list, timed from the user's answer where it asks first. Every box
+  // the window shows meanwhile is answered: the question, and a refusal (a box with OK alone)
+  // where the list holds too much to copy.
+  std::atomic<bool> copied{false}, refused{false};
   std::atomic<ULONGLONG> answeredAt{0};
   std::thread user([&] {
-    while (!copied) {
+    for (HWND answered = nullptr; !copied; Sleep(5)) {
       HWND box = FindWindowW(L"#32770", nullptr);
-      if (box && GetWindow(box, GW_OWNER) == hwnd) {
-        answeredAt = GetTickCount64();
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        return;
-      }
-      Sleep(5);
+      if (!box || box == answered || GetWindow(box, GW_OWNER) != hwnd) continue;
+      if (!GetDlgItem(box, IDCANCEL)) refused = true;
+      if (!answered) answeredAt = GetTickCount64();
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      answered = box;
     }
   });
   ULONGLONG copyStart = GetTickCount64();
@@ -89,15 +90,16 @@ void Run(int count, int shortest, int longest) {
   ULONGLONG copyEnd = GetTickCount64();
   copied = true;
   user.join();
-  ULONGLONG copyTime = copyEnd - std::max(copyStart, answeredAt.load());
+  std::string copying =
+      refused ? "refused" : std::to_string(copyEnd - std::max(copyStart, answeredAt.load())) + " ms";
 
   PROCESS_MEMORY_COUNTERS memory{};
   GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
   std::printf(
       "%9d nicknames of %d-%d: %6.2f s until the list shows them all; peak memory %6.1f MB; "
-      "slowest answer during the run %llu ms; copying them all %llu ms\n",
+      "slowest answer during the run %llu ms; copying them all %s\n",
       count, shortest, longest, elapsed / 1000.0, memory.PeakPagefileUsage / 1048576.0, slowest.load(),
-      copyTime);
+      copying.c_str());
   std::fflush(stdout);
 }
 
