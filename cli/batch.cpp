@@ -101,9 +101,8 @@ class Maker {
     const std::uint64_t key = ChunkKey(settings_.seed, chunk.number);
     for (std::uint32_t i = 0; i < chunk.count; ++i) {
       if (Stopped()) return false;
-      NicknameStream stream(key, i);
       char* headEnd = nullptr;
-      char* end = drawer_.Draw(out, stream, &headEnd);
+      char* end = drawer_.Draw(out, NicknameStream(key, i), &headEnd);
       nicknames[i] = std::string_view(out, static_cast<std::size_t>(end - out));
       if (heads) heads[i] = static_cast<std::uint32_t>(headEnd - out);
       if (fingerprints) fingerprints[i] = nickname::Fingerprint(nicknames[i]);
@@ -127,9 +126,9 @@ class Maker {
       for (;;) {
         if (Stopped()) return false;
         char* start = chunk.redrawnBytes.Grow(size, size + drawer_.MaxBytes() + kSlack) + size;
-        NicknameStream stream(key, next++);
         char* headEnd = nullptr;
-        auto length = static_cast<std::size_t>(drawer_.Draw(start, stream, &headEnd) - start);
+        auto length =
+            static_cast<std::size_t>(drawer_.Draw(start, NicknameStream(key, next++), &headEnd) - start);
         if (!seen.Insert(nickname::Fingerprint(std::string_view(start, length)))) continue;
         chunk.redrawn.push_back({i, size, length, static_cast<std::uint32_t>(headEnd - start)});
         size += length;

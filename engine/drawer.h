@@ -43,14 +43,19 @@ class NicknameDrawer {
   bool CodesOnly() const { return codesOnly_; }
 
   // Writes one nickname with the head at out, which has room for MaxBytes(head); returns its
-  // end. headEnd, when given, receives where the head ends.
+  // end. headEnd, when given, receives where the head ends. The source is taken by value, and the
+  // drawing is put in place where it is called: its state stays in registers, and a loop that
+  // draws nicknames pays no call for each.
   template <class Draws>
-  char* Draw(char* out, HeadKind head, Draws& draws, char** headEnd = nullptr) const {
+  [[gnu::always_inline]] char* Draw(char* out, HeadKind head, Draws draws, char** headEnd = nullptr) const {
     switch (head) {
       case HeadKind::None:
         break;
       case HeadKind::SingleSurname:
-        if (anySingle_) out = Put(out, Single(draws));
+        if (anySingle_) {
+          std::memcpy(out, Single(draws).data(), 2);  // a constant length: two moves
+          out += 2;
+        }
         break;
       case HeadKind::CompoundSurname:
       case HeadKind::CommonCompoundSurname:
@@ -85,7 +90,7 @@ class NicknameDrawer {
     return Put(out + 2 * static_cast<std::size_t>(length), suffix_);
   }
   template <class Draws>
-  char* Draw(char* out, Draws& draws, char** headEnd = nullptr) const {
+  [[gnu::always_inline]] char* Draw(char* out, Draws draws, char** headEnd = nullptr) const {
     return Draw(out, head_, draws, headEnd);
   }
 

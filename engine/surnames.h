@@ -25,7 +25,7 @@ std::span<const std::string> SurnameEntries(HeadKind head);
 inline std::string_view SingleSurnameFromDraw(std::uint32_t r) {
   // SingleSurnameText holds 814 bytes; p is odd, so p - 1 starts a whole character.
   std::int32_t p = OddFromDraw(RangeFromDraw(r, 1, 814), 814);
-  return SingleSurnameText.substr(static_cast<std::size_t>(p - 1), 2);
+  return std::string_view(SingleSurnameText.data() + (p - 1), 2);
 }
 
 // Draws entries of a compound table: entry 1 + r mod n (counted from 1) for a draw r, as

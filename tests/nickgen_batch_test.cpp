@@ -204,9 +204,10 @@ TEST(NickgenDraws, ACharacterTakesTheSameValuesWhateverTheLength) {
   nickname::NicknameDrawer forty(Recipe(nickname::HeadKind::SingleSurname, 40, 40));
   for (std::uint64_t k = 0; k < 1000; ++k) {
     char shorter[64], longer[128];
-    nickgen::NicknameStream one(key, k), other(key, k);
-    std::string_view a(shorter, static_cast<std::size_t>(eight.Draw(shorter, one) - shorter));
-    std::string_view b(longer, static_cast<std::size_t>(forty.Draw(longer, other) - longer));
+    std::string_view a(
+        shorter, static_cast<std::size_t>(eight.Draw(shorter, nickgen::NicknameStream(key, k)) - shorter));
+    std::string_view b(
+        longer, static_cast<std::size_t>(forty.Draw(longer, nickgen::NicknameStream(key, k)) - longer));
     ASSERT_EQ(a.size(), 18u);
     ASSERT_EQ(b.size(), 82u);
     ASSERT_EQ(a, b.substr(0, 18)) << k;
@@ -234,8 +235,7 @@ TEST(NickgenDraws, FollowTheWindowsDrawTables) {
   std::uint64_t k = 0;
   // A drawer's draws from the stream of the next nickname.
   auto draw = [&](const nickname::NicknameDrawer& drawer, char* out) {
-    nickgen::NicknameStream stream(key, k++);
-    return std::string(out, drawer.Draw(out, stream));
+    return std::string(out, drawer.Draw(out, nickgen::NicknameStream(key, k++)));
   };
   constexpr int kDraws = 2000000;
   char buffer[64];
