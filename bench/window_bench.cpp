@@ -78,7 +78,8 @@ void Run(int count, int shortest, int longest) {
   std::thread user([&] {
     for (HWND answered = nullptr; !copied; Sleep(5)) {
       HWND box = FindWindowW(L"#32770", nullptr);
-      if (!box || box == answered || GetWindow(box, GW_OWNER) != hwnd) continue;
+      // Looked at once shown, when its buttons are there.
+      if (!box || box == answered || GetWindow(box, GW_OWNER) != hwnd || !IsWindowVisible(box)) continue;
       if (!GetDlgItem(box, IDCANCEL)) refused = true;
       if (!answered) answeredAt = GetTickCount64();
       PostMessageW(box, WM_COMMAND, IDOK, 0);
