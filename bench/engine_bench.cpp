@@ -39,6 +39,7 @@ class NullList : public ResultList {
   void SetResultCell(std::int32_t, std::int32_t, std::string_view text) override {
     benchmark::DoNotOptimize(text.data());
   }
+  void SetResultSurname(std::int32_t, std::uint32_t) override {}
 
  private:
   std::int32_t rows_ = 0;

@@ -96,19 +96,27 @@ std::string Exclusions(const Options& options, std::string_view fileText, std::v
   return {};
 }
 
-// What the recipe's characters cannot meet; empty when they can.
-std::string Unmet(const nickname::Recipe& recipe) {
-  for (auto [name, text] : {std::pair{"--prefix", &recipe.PrefixText}, {"--suffix", &recipe.SuffixText}}) {
-    if (auto code = nickname::FirstExcluded(*text, recipe.Excluded)) {
-      const char bytes[2] = {static_cast<char>(*code >> 8), static_cast<char>(*code & 0xFF)};
-      return std::string(name) + " holds " + GbkToUtf8(std::string_view(bytes, 2)) +
-             ", which --exclude leaves out";
-    }
+// The usage error for what keeps the recipe from giving count nicknames; empty when nothing does.
+std::string Unmet(const nickname::Recipe& recipe, std::uint64_t count) {
+  using Kind = nickname::Shortfall::Kind;
+  nickname::Shortfall shortfall = nickname::FindShortfall(recipe, count);
+  const char bytes[2] = {static_cast<char>(shortfall.code >> 8), static_cast<char>(shortfall.code & 0xFF)};
+  switch (shortfall.kind) {
+    case Kind::None:
+      return {};
+    case Kind::PrefixExcluded:
+    case Kind::SuffixExcluded:
+      return std::string(shortfall.kind == Kind::PrefixExcluded ? "--prefix" : "--suffix") + " holds " +
+             GbkToUtf8(std::string_view(bytes, 2)) + ", which --exclude leaves out";
+    case Kind::NoBody:
+      return "--exclude leaves no character of the --chars pool";
+    case Kind::NoHead:
+      return "every surname of that --head holds a character --exclude leaves out";
+    case Kind::TooFew:
+      break;
   }
-  if (nickname::BodyCodes(recipe).empty()) return "--exclude leaves no character of the --chars pool";
-  if (nickname::DistinctHeads(recipe).empty())
-    return "every surname of that --head holds a character --exclude leaves out";
-  return {};
+  return "--unique: these options give only " + std::to_string(shortfall.distinct) + " distinct nickname" +
+         (shortfall.distinct == 1 ? "" : "s") + ", fewer than the " + std::to_string(count) + " asked for";
 }
 
 }  // namespace
@@ -137,15 +145,7 @@ Resolved Resolve(const Options& options, std::string_view excludeFileText) {
   recipe.Unique = options.unique;
   if (std::string error = Exclusions(options, excludeFileText, recipe.Excluded); !error.empty())
     return refuse(error);
-  if (std::string error = Unmet(recipe); !error.empty()) return refuse(error);
-  if (options.unique) {
-    std::uint64_t distinct = nickname::DistinctNicknames(recipe);
-    if (options.count > distinct) {
-      return refuse("--unique: these options give only " + std::to_string(distinct) + " distinct nickname" +
-                    (distinct == 1 ? "" : "s") + ", fewer than the " + std::to_string(options.count) +
-                    " asked for");
-    }
-  }
+  if (std::string error = Unmet(recipe, options.count); !error.empty()) return refuse(error);
   plan.count = options.count;
   plan.pinyin = options.pinyin;
   plan.output = options.output;

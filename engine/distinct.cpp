@@ -88,4 +88,19 @@ std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, Lengths l
   return total;
 }
 
+Shortfall FindShortfall(const Recipe& recipe, std::uint64_t count) {
+  using Kind = Shortfall::Kind;
+  if (recipe.Head == HeadKind::Prefix) {
+    if (auto code = FirstExcluded(recipe.PrefixText, recipe.Excluded)) return {Kind::PrefixExcluded, *code};
+  }
+  if (auto code = FirstExcluded(recipe.SuffixText, recipe.Excluded)) return {Kind::SuffixExcluded, *code};
+  if (BodyCodes(recipe).empty()) return {Kind::NoBody};
+  if (DistinctHeads(recipe).empty()) return {Kind::NoHead};
+  if (recipe.Unique) {
+    std::uint64_t distinct = DistinctNicknames(recipe);
+    if (count > distinct) return {Kind::TooFew, 0, distinct};
+  }
+  return {};
+}
+
 }  // namespace nickname

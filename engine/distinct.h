@@ -1,4 +1,5 @@
-// How many distinct nicknames a recipe can give, for a batch that must not repeat one.
+// How many distinct nicknames a recipe can give, for a batch that must not repeat one, and what
+// keeps a recipe from giving any.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +24,17 @@ std::uint64_t DistinctNicknames(const Recipe& recipe);
 // The same for any heads (GBK), lengths and body characters (GBK codes, ascending), suffix aside.
 std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, Lengths lengths,
                                 const std::vector<std::uint16_t>& body);
+
+// What keeps a recipe from giving count nicknames, the first of: the prefix of a prefix head or
+// the suffix holding an excluded character, a pool with no character left, a surname head with no
+// entry left, and (for a batch without repeats) fewer distinct nicknames than count.
+struct Shortfall {
+  enum class Kind { None, PrefixExcluded, SuffixExcluded, NoBody, NoHead, TooFew };
+  Kind kind = Kind::None;
+  std::uint16_t code = 0;      // the excluded character (GBK) the prefix or suffix holds
+  std::uint64_t distinct = 0;  // TooFew: the distinct nicknames there are
+  explicit operator bool() const { return kind != Kind::None; }
+};
+Shortfall FindShortfall(const Recipe& recipe, std::uint64_t count);
 
 }  // namespace nickname

@@ -1,45 +1,80 @@
 #include "generation.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
 
 #include "drawer.h"
+#include "head_watch.h"
 #include "memory_reserve.h"
 #include "random.h"
 
 namespace nickname {
 
-void GenerateNicknames(const GenerationOptions& options, const std::atomic<HeadKind>& head, ResultList& list,
-                       SharedExportText& exportText, const std::atomic<bool>& stop) {
+namespace {
+
+// Room for the longest nickname of any head: the head may change during the run.
+std::string NicknameBuffer(const NicknameDrawer& drawer) {
+  std::uint64_t most = 0;
+  for (HeadKind kind : {HeadKind::None, HeadKind::SingleSurname, HeadKind::CompoundSurname,
+                        HeadKind::CommonCompoundSurname, HeadKind::Prefix}) {
+    most = std::max(most, drawer.MaxBytes(kind));
+  }
+  // With 32-bit sizes a body of a billion characters does not fit: never let the size wrap.
+  if (most > std::string().max_size()) throw std::bad_alloc();
+  return std::string(static_cast<std::size_t>(most), '\0');
+}
+
+}  // namespace
+
+RunEnd GenerateNicknames(const GenerationOptions& options, const std::atomic<HeadKind>& head,
+                         ResultList& list, SharedExportText& exportText, const std::atomic<bool>& stop,
+                         FingerprintSet* seen) {
   RenewMemoryReserve();  // after the last run's text is gone
+  RunEnd end;
+  if (options.Count <= 0) {
+    SeedRandomFromClock();  // as every run does
+    return end;
+  }
   try {
     const NicknameDrawer drawer(options);
-    std::uint64_t most = 0;
-    for (HeadKind kind : {HeadKind::None, HeadKind::SingleSurname, HeadKind::CompoundSurname,
-                          HeadKind::CommonCompoundSurname, HeadKind::Prefix}) {
-      most = std::max(most, drawer.MaxBytes(kind));
-    }
-    // With 32-bit sizes a body of a billion characters does not fit: never let the size wrap.
-    if (options.Count > 0 && most > std::string().max_size()) throw std::bad_alloc();
-    std::string nickname(options.Count > 0 ? static_cast<std::size_t>(most) : 0, '\0');
-    WindowDraws draws;
+    const auto count = static_cast<std::uint64_t>(options.Count);
+    HeadWatch watch(options, count);
+    std::unique_ptr<FingerprintSet> own;
+    if (options.Unique && !seen) seen = (own = std::make_unique<FingerprintSet>(count)).get();
+    std::string buffer = NicknameBuffer(drawer);
+    char* headEnd = nullptr;
+    auto draw = [&](HeadKind kind) {
+      return std::string_view(
+          buffer.data(), static_cast<std::size_t>(drawer.Draw(buffer.data(), kind, WindowDraws(), &headEnd) -
+                                                  buffer.data()));
+    };
     SeedRandomFromClock();
-    for (std::int64_t i = 1; i <= options.Count; ++i) {
+    for (; end.made < count; ++end.made) {
       if (stop.load(std::memory_order_relaxed) || MemoryRanShort()) break;
-      char* end = drawer.Draw(nickname.data(), head.load(std::memory_order_relaxed), draws);
-      std::string_view made(nickname.data(), static_cast<std::size_t>(end - nickname.data()));
-      exportText.Append(made);
+      end.head = head.load(std::memory_order_relaxed);
+      if ((end.shortfall = watch.Check(end.head, count - end.made))) break;
+      std::string_view nickname = draw(end.head);
+      while (seen && !seen->Insert(Fingerprint(nickname))) {
+        if (stop.load(std::memory_order_relaxed)) return end;
+        nickname = draw(end.head);
+      }
+      if (seen) watch.Made(nickname);
+      exportText.Append(nickname);
       std::int32_t row = list.AppendResultRow();
       list.SetResultCell(row, 0, std::to_string(static_cast<std::int64_t>(row) + 1));
-      list.SetResultCell(row, 1, made);
+      list.SetResultCell(row, 1, nickname);
+      list.SetResultSurname(
+          row, IsSurnameHead(end.head) ? static_cast<std::uint32_t>(headEnd - buffer.data()) : 0);
     }
   } catch (const std::bad_alloc&) {
     // Out of memory: what was made so far stays in the list and in ExportText.
   } catch (const std::length_error&) {
     // A text longer than a string can hold: the same.
   }
+  return end;
 }
 
 }  // namespace nickname

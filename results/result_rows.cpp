@@ -29,6 +29,7 @@ void ResultRows::Clear() {
   {
     std::lock_guard lock(mutex_);
     released.swap(rows_);
+    std::deque<std::uint32_t>().swap(surnames_);
     clears_.fetch_add(1, std::memory_order_release);
   }
   MarkChanged();
@@ -42,6 +43,12 @@ std::int32_t ResultRows::AppendResultRow() {
     if (rows_.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
     try {
       rows_.emplace_back();
+      try {
+        surnames_.push_back(0);
+      } catch (const std::bad_alloc&) {
+        rows_.pop_back();
+        throw;
+      }
     } catch (const std::bad_alloc&) {
       return -1;
     }
@@ -60,19 +67,26 @@ void ResultRows::SetResultCell(std::int32_t row, std::int32_t column, std::strin
   MarkChanged();
 }
 
+void ResultRows::SetResultSurname(std::int32_t row, std::uint32_t bytes) {
+  std::lock_guard lock(mutex_);
+  if (row >= 0 && static_cast<std::size_t>(row) < surnames_.size())
+    surnames_[static_cast<std::size_t>(row)] = bytes;
+}
+
 std::size_t ResultRows::size() const {
   std::lock_guard lock(mutex_);
   return rows_.size();
 }
 
-std::vector<std::array<std::string, ResultRows::kColumns>> ResultRows::Copy(std::size_t first,
-                                                                            std::size_t last) const {
+std::vector<std::array<std::string, ResultRows::kColumns>> ResultRows::Copy(
+    std::size_t first, std::size_t last, std::vector<std::uint32_t>* surnames) const {
   std::vector<std::array<std::string, kColumns>> copy;
   std::lock_guard lock(mutex_);
   if (first >= rows_.size() || last < first) return copy;
   last = std::min(last, rows_.size() - 1);
-  copy.assign(rows_.begin() + static_cast<std::ptrdiff_t>(first),
-              rows_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  auto from = static_cast<std::ptrdiff_t>(first), to = static_cast<std::ptrdiff_t>(last) + 1;
+  copy.assign(rows_.begin() + from, rows_.begin() + to);
+  if (surnames) surnames->assign(surnames_.begin() + from, surnames_.begin() + to);
   return copy;
 }
 

@@ -2,8 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
+#include "characters.h"
 #include "clock_fixture.h"
 #include "generation.h"
 #include "result_list_fake.h"
@@ -49,7 +52,7 @@ TEST_F(Generation, MakesCountNicknamesInRowsNumberedFromOne) {
   exportText.Append("left over by the window");  // the window empties it before a run
   options.SuffixText = "后";
   for (std::int32_t count : {0, -3, 1, 12}) {
-    list.rows.clear();
+    list.Clear();
     exportText.Clear();
     options.Count = count;
     Generate();
@@ -73,7 +76,7 @@ TEST_F(Generation, BodyLengthLiesBetweenTheBoundsInEitherOrder) {
   };
   for (Case c : {Case{2, 4, 2, 4}, Case{4, 2, 2, 4}, Case{3, 3, 3, 3}, Case{0, 0, 0, 0}, Case{-2, -1, 0, 0},
                  Case{-2, 1, 0, 1}, Case{9, 11, 9, 11}}) {
-    list.rows.clear();
+    list.Clear();
     options.Count = 300;
     options.LengthBound1 = c.bound1;
     options.LengthBound2 = c.bound2;
@@ -110,7 +113,7 @@ TEST_F(Generation, EachHeadKindDrawsItsHeads) {
       {HeadKind::Prefix, prefix},
   };
   for (auto [kind, heads] : cases) {
-    list.rows.clear();
+    list.Clear();
     head = kind;
     Generate();
     ASSERT_EQ(list.rows.size(), 5u);
@@ -143,7 +146,7 @@ TEST_F(Generation, AClearMidRunRestartsTheNumbersButExportTextKeepsEverything) {
   list.afterAppend = [&](std::int32_t row) {
     // Between the append of the third nickname and its cells: that row is lost.
     if (row == 2 && !cleared) {
-      list.rows.clear();
+      list.Clear();
       cleared = true;
     }
   };
@@ -163,7 +166,7 @@ TEST_F(Generation, EmptyNicknamesAddNoLeadingSeparator) {
   EXPECT_EQ(list.rows[3][0], "4");
   EXPECT_EQ(exportText.Copy(), "");
 
-  list.rows.clear();
+  list.Clear();
   options.PrefixText = "P";
   list.afterAppend = [&](std::int32_t row) { head = row == 0 ? HeadKind::Prefix : HeadKind::None; };
   Generate();
@@ -216,6 +219,166 @@ TEST_F(GenerationDraws, TheLengthFollowsTheReseedingOfACompoundPick) {
     std::size_t length = 2 + GeneratorStep(state) % 8;
     EXPECT_EQ(list.rows[i][1].substr(0, entry.size()), entry) << i;
     EXPECT_EQ(list.rows[i][1].size(), entry.size() + 2 * length) << i;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pools, exclusions, no repeats, and heads changed to one that cannot give the rest.
+
+std::vector<std::uint16_t> AllBut(std::vector<std::uint16_t> kept) {
+  std::vector<std::uint16_t> excluded;
+  for (std::uint16_t code : PoolCodes(CharPool::Default)) {
+    if (std::find(kept.begin(), kept.end(), code) == kept.end()) excluded.push_back(code);
+  }
+  return excluded;
+}
+
+TEST_F(Generation, BodiesComeFromThePoolLessTheExcludedAndSurnamesAreMarked) {
+  options.Count = 3000;
+  options.Pool = CharPool::Common;
+  options.Excluded = {CodeAt("的", 0), CodeAt("一", 0)};
+  head = HeadKind::CompoundSurname;
+  Generate();
+  auto common = PoolCodes(CharPool::Common);
+  ASSERT_EQ(list.rows.size(), 3000u);
+  auto entries = SurnameEntries(HeadKind::CompoundSurname);
+  for (std::size_t i = 0; i < list.rows.size(); ++i) {
+    const std::string& name = list.rows[i][1];
+    std::uint32_t surname = list.surnames[i];
+    ASSERT_NE(std::find(entries.begin(), entries.end(), name.substr(0, surname)), entries.end()) << name;
+    for (std::size_t at = surname; at < name.size(); at += 2) {
+      std::uint16_t code = CodeAt(name, at);
+      ASSERT_TRUE(std::binary_search(common.begin(), common.end(), code)) << name;
+      ASSERT_NE(code, CodeAt("的", 0));
+      ASSERT_NE(code, CodeAt("一", 0));
+    }
+  }
+  list.Clear();
+  head = HeadKind::Prefix;
+  options.PrefixText = "小";
+  Generate();
+  EXPECT_EQ(std::count(list.surnames.begin(), list.surnames.end(), 0u), 3000) << "a prefix is no surname";
+}
+
+TEST_F(Generation, WithoutRepeatsEveryNicknameIsNewUntilTheSpaceIsFull) {
+  options.Unique = true;
+  options.LengthBound1 = options.LengthBound2 = 1;
+  options.Count = 1849;  // every body of one character, once each
+  RunEnd end = GenerateNicknames(options, head, list, exportText, stop);
+  EXPECT_EQ(end.made, 1849u);
+  EXPECT_FALSE(end.shortfall);
+  auto names = list.Nicknames();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 1849u);
+}
+
+// A batch without repeats: bodies of up to two of 赵, 鞍 and 谮, single surnames 赵 and 褚 only,
+// the prefix 赵, the head changed as the rows come. The run ends exactly where the head has fewer
+// nicknames not yet made than the batch still wants, the nicknames any head made counting against
+// every head that gives them too (a single surname 赵 with a body of 鞍 is the prefix's as well).
+TEST_F(Generation, AHeadThatCannotGiveTheRestEndsTheRunThere) {
+  const std::vector<std::string> body = {"赵", "鞍", "谮"};
+  std::vector<std::uint16_t> excluded = AllBut({CodeAt("赵", 0), CodeAt("鞍", 0), CodeAt("谮", 0)});
+  for (const std::string& surname : SurnameEntries(HeadKind::SingleSurname)) {
+    if (surname != "赵" && surname != "褚") excluded.push_back(CodeAt(surname, 0));
+  }
+  std::sort(excluded.begin(), excluded.end());
+  excluded.erase(std::unique(excluded.begin(), excluded.end()), excluded.end());
+  // Every nickname of each head.
+  std::vector<std::string> bodies = {""};
+  for (const auto& a : body) {
+    bodies.push_back(a);
+    for (const auto& b : body) bodies.push_back(a + b);
+  }
+  std::map<HeadKind, std::set<std::string>> spaces;
+  for (const auto& b : bodies) {
+    spaces[HeadKind::None].insert(b);
+    spaces[HeadKind::Prefix].insert("赵" + b);
+    spaces[HeadKind::SingleSurname].insert("赵" + b);
+    spaces[HeadKind::SingleSurname].insert("褚" + b);
+  }
+  options.Excluded = excluded;
+  options.LengthBound1 = 0;
+  options.LengthBound2 = 2;
+  options.PrefixText = "赵";
+  options.Unique = true;
+  struct Case {
+    std::int32_t count;
+    std::vector<HeadKind> heads;  // the head from row i on
+  };
+  const Case cases[] = {
+      {14, {HeadKind::SingleSurname, HeadKind::Prefix}},
+      {14, {HeadKind::SingleSurname, HeadKind::SingleSurname, HeadKind::None}},
+      {13, {HeadKind::Prefix, HeadKind::Prefix, HeadKind::Prefix, HeadKind::None}},
+      {14, {HeadKind::None}},
+  };
+  std::map<bool, int> ended;  // whether a run ended early, how often
+  for (int round = 0; round < 40; ++round) {
+    for (const Case& c : cases) {
+      list.Clear();
+      options.Count = c.count;
+      head = c.heads[0];
+      list.afterAppend = [&](std::int32_t row) {
+        head = c.heads[std::min<std::size_t>(static_cast<std::size_t>(row) + 1, c.heads.size() - 1)];
+      };
+      RunEnd end = GenerateNicknames(options, head, list, exportText, stop);
+      std::set<std::string> made;
+      std::size_t expectedMade = static_cast<std::size_t>(c.count);
+      std::uint64_t left = 0;
+      for (std::size_t i = 0; i < static_cast<std::size_t>(c.count); ++i) {
+        const auto& space = spaces[c.heads[std::min(i, c.heads.size() - 1)]];
+        left =
+            std::count_if(space.begin(), space.end(), [&](const std::string& n) { return !made.count(n); });
+        if (left < c.count - i) {
+          expectedMade = i;
+          break;
+        }
+        if (i < list.rows.size()) {
+          ASSERT_TRUE(space.count(list.rows[i][1])) << list.rows[i][1];
+          made.insert(list.rows[i][1]);
+        }
+      }
+      ASSERT_EQ(end.made, expectedMade) << c.count;
+      ASSERT_EQ(list.rows.size(), expectedMade);
+      EXPECT_EQ(made.size(), expectedMade) << "no repeat";
+      ended[expectedMade < static_cast<std::size_t>(c.count)]++;
+      if (expectedMade < static_cast<std::size_t>(c.count)) {
+        EXPECT_EQ(end.shortfall.kind, Shortfall::Kind::TooFew);
+        EXPECT_EQ(end.shortfall.distinct, left);
+      } else {
+        EXPECT_FALSE(end.shortfall);
+      }
+    }
+  }
+  EXPECT_GT(ended[true], 10) << "runs ended early";
+  EXPECT_GT(ended[false], 10) << "runs went to the end";
+}
+
+TEST_F(Generation, AHeadWithNothingLeftEndsTheRunWithItsReason) {
+  // Every common compound surname holds one of these: 欧阳 司马 … all barred; the prefix holds 死.
+  std::vector<std::uint16_t> excluded;
+  for (const std::string& entry : SurnameEntries(HeadKind::CommonCompoundSurname))
+    excluded.push_back(CodeAt(entry, 0));
+  excluded.push_back(CodeAt("死", 0));
+  std::sort(excluded.begin(), excluded.end());
+  excluded.erase(std::unique(excluded.begin(), excluded.end()), excluded.end());
+  options.Excluded = excluded;
+  options.PrefixText = "死神";
+  options.Count = 10;
+  for (auto [kind, reason] : {std::pair{HeadKind::CommonCompoundSurname, Shortfall::Kind::NoHead},
+                              {HeadKind::Prefix, Shortfall::Kind::PrefixExcluded}}) {
+    list.Clear();
+    head = HeadKind::None;
+    list.afterAppend = [&, kind = kind](std::int32_t row) {
+      if (row == 3) head = kind;
+    };
+    RunEnd end = GenerateNicknames(options, head, list, exportText, stop);
+    EXPECT_EQ(end.made, 4u);
+    EXPECT_EQ(list.rows.size(), 4u);
+    EXPECT_EQ(end.head, kind);
+    EXPECT_EQ(end.shortfall.kind, reason);
+    if (reason == Shortfall::Kind::PrefixExcluded) {
+      EXPECT_EQ(end.shortfall.code, CodeAt("死", 0));
+    }
   }
 }
 

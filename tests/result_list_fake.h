@@ -12,6 +12,7 @@
 class FakeResultList : public nickname::ResultList {
  public:
   std::vector<std::array<std::string, 2>> rows;
+  std::vector<std::uint32_t> surnames;  // beside each row
   std::vector<std::string> log;
   bool failAppends = false;
   // Called after every append, with the index it returned.
@@ -22,6 +23,7 @@ class FakeResultList : public nickname::ResultList {
     std::int32_t index = -1;
     if (!failAppends) {
       rows.push_back({});
+      surnames.push_back(0);
       index = static_cast<std::int32_t>(rows.size() - 1);
     }
     if (afterAppend) afterAppend(index);
@@ -32,6 +34,16 @@ class FakeResultList : public nickname::ResultList {
     if (row >= 0 && static_cast<std::size_t>(row) < rows.size() && column >= 0 && column < 2) {
       rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
     }
+  }
+
+  void SetResultSurname(std::int32_t row, std::uint32_t bytes) override {
+    if (row >= 0 && static_cast<std::size_t>(row) < surnames.size())
+      surnames[static_cast<std::size_t>(row)] = bytes;
+  }
+
+  void Clear() {
+    rows.clear();
+    surnames.clear();
   }
 
   std::vector<std::string> Nicknames() const {
