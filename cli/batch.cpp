@@ -23,6 +23,11 @@
 
 namespace nickgen {
 
+using results::ChunkRows;
+using results::Formatted;
+using results::kSlack;
+using results::RowWriter;
+
 namespace {
 
 // An array of T that grows by doubling, kept across chunks.
@@ -61,7 +66,7 @@ class Buffer {
 struct Redrawn {
   std::uint32_t index;
   std::size_t start, size;
-  std::uint32_t head;  // bytes of its head
+  std::uint32_t surname;  // bytes of its table surname
 };
 
 struct Chunk {
@@ -70,7 +75,7 @@ struct Chunk {
   std::uint32_t count = 0;
   Buffer<char> drawn;                  // the nicknames as drawn, back to back
   Buffer<std::string_view> nicknames;  // each of them, the redrawn ones in place of the repeats
-  Buffer<std::uint32_t> heads;         // with readings: the bytes of each nickname's head
+  Buffer<std::uint32_t> surnames;      // with readings: the bytes of each nickname's table surname
   Buffer<std::uint64_t> fingerprints;  // with --unique
   Buffer<char> redrawnBytes;           // --unique's replacements, back to back
   std::vector<Redrawn> redrawn;
@@ -96,7 +101,7 @@ class Maker {
   bool Draw(Chunk& chunk) const {
     char* out = chunk.drawn.Prepare(drawer_.MaxBytes() * chunk.count + kSlack);
     std::string_view* nicknames = chunk.nicknames.Prepare(chunk.count);
-    std::uint32_t* heads = settings_.heads ? chunk.heads.Prepare(chunk.count) : nullptr;
+    std::uint32_t* surnames = settings_.surnames ? chunk.surnames.Prepare(chunk.count) : nullptr;
     std::uint64_t* fingerprints = settings_.unique ? chunk.fingerprints.Prepare(chunk.count) : nullptr;
     const std::uint64_t key = ChunkKey(settings_.seed, chunk.number);
     for (std::uint32_t i = 0; i < chunk.count; ++i) {
@@ -104,7 +109,7 @@ class Maker {
       char* headEnd = nullptr;
       char* end = drawer_.Draw(out, NicknameStream(key, i), &headEnd);
       nicknames[i] = std::string_view(out, static_cast<std::size_t>(end - out));
-      if (heads) heads[i] = static_cast<std::uint32_t>(headEnd - out);
+      if (surnames) surnames[i] = SurnameBytes(out, headEnd);
       if (fingerprints) fingerprints[i] = nickname::Fingerprint(nicknames[i]);
       out = end;
     }
@@ -130,7 +135,7 @@ class Maker {
         auto length =
             static_cast<std::size_t>(drawer_.Draw(start, NicknameStream(key, next++), &headEnd) - start);
         if (!seen.Insert(nickname::Fingerprint(std::string_view(start, length)))) continue;
-        chunk.redrawn.push_back({i, size, length, static_cast<std::uint32_t>(headEnd - start)});
+        chunk.redrawn.push_back({i, size, length, SurnameBytes(start, headEnd)});
         size += length;
         break;
       }
@@ -139,7 +144,7 @@ class Maker {
     for (const Redrawn& again : chunk.redrawn) {
       chunk.nicknames.data()[again.index] =
           std::string_view(chunk.redrawnBytes.data() + again.start, again.size);
-      if (settings_.heads) chunk.heads.data()[again.index] = again.head;
+      if (settings_.surnames) chunk.surnames.data()[again.index] = again.surname;
     }
     return true;
   }
@@ -147,7 +152,7 @@ class Maker {
   // Writes the chunk's nicknames, as they stand after Keep, in the output's format.
   void Format(Chunk& chunk) const {
     ChunkRows rows{{chunk.nicknames.data(), chunk.count},
-                   settings_.heads ? chunk.heads.data() : nullptr,
+                   settings_.surnames ? chunk.surnames.data() : nullptr,
                    chunk.first + 1};
     std::uint64_t bytes = 0;
     for (std::string_view nickname : rows.nicknames) bytes += nickname.size();
@@ -156,6 +161,10 @@ class Maker {
   }
 
  private:
+  // The bytes of a nickname's table surname, from its start to the end of its head.
+  std::uint32_t SurnameBytes(const char* start, const char* headEnd) const {
+    return nickname::IsSurnameHead(drawer_.Head()) ? static_cast<std::uint32_t>(headEnd - start) : 0;
+  }
   bool Stopped() const { return stop_.load(std::memory_order_relaxed) || sys::Interruption() != 0; }
 
   const BatchSettings& settings_;

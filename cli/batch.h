@@ -8,11 +8,11 @@
 
 #include "drawer.h"
 #include "fingerprint_set.h"
+#include "formats.h"
 
 namespace nickgen {
 
 class Progress;
-class RowWriter;
 
 // The most nicknames in a chunk, and the most bytes of nicknames a chunk is planned for.
 inline constexpr std::uint32_t kChunkNicknames = 32768;
@@ -31,8 +31,8 @@ struct BatchSettings {
   std::uint64_t seed = 0;  // nickname k of chunk n draws from NicknameStream(ChunkKey(seed, n), k)
   unsigned jobs = 1;       // threads that make nicknames; 1: all on the calling thread
   nickname::FingerprintSet* unique = nullptr;  // when given, no nickname twice (room for count)
-  const RowWriter* writer = nullptr;           // the output's format
-  bool heads = false;                          // the writer reads each nickname's head (readings)
+  const results::RowWriter* writer = nullptr;  // the output's format
+  bool surnames = false;                       // the writer reads each nickname's table surname
 };
 
 enum class BatchStatus { Done, WriteFailed, OutOfMemory, Interrupted };

@@ -27,6 +27,9 @@
 
 namespace nickgen {
 
+using results::PinyinReader;
+using results::Utf8Encoder;
+
 namespace {
 
 int Fail(std::FILE* err, int code, const std::string& message) {
@@ -123,7 +126,8 @@ int Produce(const Plan& plan, std::FILE* out, std::FILE* err, void (*prepareOutp
     auto encoder = gbk ? nullptr : std::make_unique<Utf8Encoder>(codes);
     auto pinyin =
         plan.pinyin == PinyinStyle::None ? nullptr : std::make_unique<PinyinReader>(plan.pinyin, gbk, codes);
-    auto writer = MakeRowWriter(plan, drawer, encoder.get(), pinyin.get());
+    results::RowShape shape{drawer.MaxBytes(), drawer.CodesOnly(), drawer.Prefix(), drawer.Suffix()};
+    auto writer = results::MakeRowWriter(plan.format, shape, encoder.get(), pinyin.get());
     BatchSettings settings{plan.count,
                            &drawer,
                            plan.seed ? *plan.seed : sys::EntropySeed(),

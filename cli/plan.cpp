@@ -13,6 +13,8 @@ namespace nickgen {
 namespace {
 
 using nickname::HeadKind;
+using results::GbkToUtf8;
+using results::Utf8ToGbk;
 
 // The rules between --head, --prefix and the output's options; empty when they hold.
 std::string Together(const Options& options, Plan& plan) {

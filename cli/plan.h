@@ -6,20 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "formats.h"
 #include "pinyin.h"
 #include "recipe.h"
 
 namespace nickgen {
 
-// How the nicknames go out. On the command line: --format text, tsv, csv or jsonl; the export
+// How the nicknames go out: on the command line --format text, tsv, csv or jsonl; the export
 // format is what --output writes without --format.
-enum class Format {
-  Text,    // nickname LF (with a reading: nickname TAB reading LF)
-  Tsv,     // ID TAB nickname [TAB reading] LF, from 1
-  Csv,     // RFC 4180: a header row, then ID,nickname[,reading] CR LF, quoted where needed
-  Jsonl,   // {"id":N,"nickname":"…"[,"pinyin":"…"]} LF
-  Export,  // the window's export: CR LF between nicknames, none after the last
-};
+using results::Format;
+using results::PinyinStyle;
 
 enum class Encoding { Utf8, Gbk };
 

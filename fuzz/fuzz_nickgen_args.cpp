@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (o.count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) std::abort();
   if (o.lengthBound1 < 0 || o.lengthBound2 < 0) std::abort();
   if (o.output && o.output->empty()) std::abort();
-  if (o.pinyin != nickgen::PinyinStyle::None && !Named(args, {"--pinyin"})) std::abort();
+  if (o.pinyin != results::PinyinStyle::None && !Named(args, {"--pinyin"})) std::abort();
   if (o.jobs && (*o.jobs < 1 || *o.jobs > nickgen::kMaxJobs)) std::abort();
   if ((o.unique && !Named(args, {"--unique"})) || (o.quiet && !Named(args, {"--quiet"})) ||
       (o.numbered && !Named(args, {"--numbered"})) || (o.showSeed && !Named(args, {"--show-seed"}))) {
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // UTF-8; standard output never gets the export format.
   if (o.numbered && plan.format != Format::Tsv) std::abort();
   if (plan.format == Format::Export &&
-      (plan.pinyin != nickgen::PinyinStyle::None || plan.encoding != nickgen::Encoding::Gbk || !plan.output))
+      (plan.pinyin != results::PinyinStyle::None || plan.encoding != nickgen::Encoding::Gbk || !plan.output))
     std::abort();
   if (plan.format == Format::Jsonl && plan.encoding != nickgen::Encoding::Utf8) std::abort();
   if (plan.count != o.count || plan.recipe.Unique != o.unique) std::abort();

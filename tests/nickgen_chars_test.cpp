@@ -170,21 +170,21 @@ TEST(NickgenPinyin, ReadsSurnamesAsSurnamesAndEverythingElseByItsUsualReading) {
       {"曾小x", 2, U8(u8"zēng xiǎo x"), "zengxiaox"},
       {"小★ab", 0, U8(u8"xiǎo ★ab"), U8(u8"xiao★ab")},
   };
-  auto read = [](const nickgen::PinyinReader& reader, std::string_view nickname, std::size_t surname) {
+  auto read = [](const results::PinyinReader& reader, std::string_view nickname, std::size_t surname) {
     std::string reading(reader.MaxSize(nickname.size(), 1), '\0');
     reading.resize(
         static_cast<std::size_t>(reader.Write(nickname, surname, reading.data()) - reading.data()));
     return reading;
   };
   std::vector<std::uint16_t> none;
-  nickgen::PinyinReader marks(nickgen::PinyinStyle::Marks, false, none);
-  nickgen::PinyinReader ascii(nickgen::PinyinStyle::Ascii, false, none);
+  results::PinyinReader marks(results::PinyinStyle::Marks, false, none);
+  results::PinyinReader ascii(results::PinyinStyle::Ascii, false, none);
   for (const auto& c : cases) {
     EXPECT_EQ(read(marks, c.nickname, c.surname), c.marks) << c.marks;
     EXPECT_EQ(read(ascii, c.nickname, c.surname), c.ascii) << c.ascii;
   }
   // In GBK output the tone marks are GBK's own.
-  nickgen::PinyinReader gbk(nickgen::PinyinStyle::Marks, true, none);
+  results::PinyinReader gbk(results::PinyinStyle::Marks, true, none);
   EXPECT_EQ(read(gbk, "吕", 0), "l\xA8\xB7");  // ǚ is A8B7 in GBK
 }
 

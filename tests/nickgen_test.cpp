@@ -563,7 +563,7 @@ TEST(NickgenPlan, ResolvesTheOptionsOrGivesOneUsageError) {
   std::string common;
   for (const std::string& entry : nickname::SurnameEntries(nickname::HeadKind::CommonCompoundSurname))
     common += entry;
-  std::string blockUtf8 = nickgen::GbkToUtf8(block), commonUtf8 = nickgen::GbkToUtf8(common);
+  std::string blockUtf8 = results::GbkToUtf8(block), commonUtf8 = results::GbkToUtf8(common);
   EXPECT_EQ(PlanLine({"--exclude-file", kFile}, blockUtf8),
             "error: --exclude leaves no character of the --chars pool");
   EXPECT_EQ(PlanLine({"--chars", "common", "--exclude-file", kFile}, blockUtf8).substr(0, 14),

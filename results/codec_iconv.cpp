@@ -4,7 +4,7 @@
 
 #include "codec.h"
 
-namespace nickgen {
+namespace results {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::string GbkToUtf8(std::string_view gbk) {
   return Convert("UTF-8", "GBK", gbk, "?", GbkStep).value_or(std::string());
 }
 
-}  // namespace nickgen
+}  // namespace results

@@ -8,7 +8,7 @@
 #include "surnames.h"
 #include "unihan_tables.h"
 
-namespace nickgen {
+namespace results {
 
 using nickname::CodeAt;
 
@@ -138,4 +138,4 @@ char* PinyinReader::Write(std::string_view nickname, std::size_t surnameBytes, c
   return out;
 }
 
-}  // namespace nickgen
+}  // namespace results

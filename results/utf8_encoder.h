@@ -11,7 +11,7 @@
 
 #include "codec.h"
 
-namespace nickgen {
+namespace results {
 
 class Utf8Encoder {
  public:
@@ -114,4 +114,4 @@ class Utf8Encoder {
   std::vector<Entry> entries_ = std::vector<Entry>(1 << 16);
 };
 
-}  // namespace nickgen
+}  // namespace results

@@ -8,7 +8,7 @@
 #include "pinyin.h"
 #include "utf8_encoder.h"
 
-namespace nickgen {
+namespace results {
 
 namespace {
 
@@ -22,21 +22,21 @@ char* Id(char* out, std::uint64_t id) { return std::to_chars(out, out + 20, id).
 bool NeedsQuotes(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
 bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
 
-// Whether a prefix or suffix holds a byte that needs it: only they can, bodies and readings not
-// (a character without a reading stands for itself in the reading).
-bool EitherHolds(const nickname::NicknameDrawer& drawer, bool (*needs)(char)) {
-  return std::any_of(drawer.Prefix().begin(), drawer.Prefix().end(), needs) ||
-         std::any_of(drawer.Suffix().begin(), drawer.Suffix().end(), needs);
+// Whether a nickname can hold a byte that needs it: only where the shape says (a character
+// without a reading stands for itself in the reading, so readings follow the nicknames).
+bool MayHold(const RowShape& shape, bool (*needs)(char)) {
+  return shape.anyText || std::any_of(shape.prefix.begin(), shape.prefix.end(), needs) ||
+         std::any_of(shape.suffix.begin(), shape.suffix.end(), needs);
 }
 
 // A nickname's text in the output's encoding: GBK as it is, or UTF-8 through the encoder.
 class TextOut {
  public:
-  TextOut(const nickname::NicknameDrawer& drawer, const Utf8Encoder* utf8) : utf8_(utf8) {
+  TextOut(const RowShape& shape, const Utf8Encoder* utf8) : utf8_(utf8) {
     // Short nicknames go a fixed length at a time; made of two-byte codes only, they are
     // converted a fixed number of codes at a time.
-    fixed_ = drawer.MaxBytes() <= kSlack;
-    if (fixed_ && drawer.CodesOnly()) codes_ = static_cast<std::size_t>(drawer.MaxBytes() / 2);
+    fixed_ = shape.maxBytes <= kSlack;
+    if (fixed_ && shape.codesOnly) codes_ = static_cast<std::size_t>(shape.maxBytes / 2);
   }
   char* Put(char* out, std::string_view gbk) const {
     if (utf8_) return codes_ ? utf8_->EncodeCodes(gbk, codes_, out) : utf8_->Encode(gbk, out);
@@ -56,11 +56,10 @@ class TextOut {
 // A nickname's reading, when the output has one: a table surname read as a surname.
 class ReadingOut {
  public:
-  ReadingOut(const nickname::NicknameDrawer& drawer, const PinyinReader* pinyin)
-      : pinyin_(pinyin), surnames_(nickname::IsSurnameHead(drawer.Head())) {}
+  explicit ReadingOut(const PinyinReader* pinyin) : pinyin_(pinyin) {}
   explicit operator bool() const { return pinyin_ != nullptr; }
   char* Put(char* out, const ChunkRows& rows, std::size_t i) const {
-    return pinyin_->Write(rows.nicknames[i], surnames_ ? rows.heads[i] : 0, out);
+    return pinyin_->Write(rows.nicknames[i], rows.surnames[i], out);
   }
   std::uint64_t Most(std::uint64_t bytes, std::uint64_t rows) const {
     return pinyin_ ? pinyin_->MaxSize(bytes, rows) : 0;
@@ -68,7 +67,6 @@ class ReadingOut {
 
  private:
   const PinyinReader* pinyin_;
-  bool surnames_;
 };
 
 // Text: nickname [TAB reading] LF. TSV: ID TAB nickname [TAB reading] LF; a prefix or suffix
@@ -102,20 +100,26 @@ class LinesWriter final : public RowWriter {
   ReadingOut reading_;
 };
 
-// RFC 4180: a header row, then ID,nickname[,pinyin] CR LF. A field holding a comma, a quote or a
-// line break is quoted, its quotes doubled; no GBK trail byte is one of those.
+// RFC 4180: a header row, then ID,nickname[,reading] and the line ending. A field holding a comma,
+// a quote or a line break is quoted, its quotes doubled; no GBK trail byte is one of those. The
+// header, a byte order mark and the line ending are the style's.
 class CsvWriter final : public RowWriter {
  public:
-  CsvWriter(TextOut text, ReadingOut reading, bool special)
-      : text_(text), reading_(reading), special_(special) {}
+  CsvWriter(TextOut text, ReadingOut reading, bool special, const CsvStyle& style)
+      : text_(text), reading_(reading), special_(special), style_(style) {}
   std::uint64_t Room(std::uint64_t bytes, std::uint64_t rows) const override {
     std::uint64_t fields = text_.Most(bytes, rows) + reading_.Most(bytes, rows);
-    return (special_ ? 2 * fields + 4 * rows : fields) + 24 * rows + kSlack + 20;  // 20: the header
+    std::uint64_t header = 3 + style_.headerWithReading.size() + style_.lineEnd.size();
+    return (special_ ? 2 * fields + 4 * rows : fields) + (22 + style_.lineEnd.size()) * rows + header +
+           kSlack;
   }
   Formatted Write(const ChunkRows& rows, char* out) const override {
     char* const start = out;
     std::string scratch;
-    if (rows.firstId == 1) out = Put(out, reading_ ? "id,nickname,pinyin\r\n" : "id,nickname\r\n");
+    if (rows.firstId == 1) {
+      if (style_.byteOrderMark) out = Put(out, "\xEF\xBB\xBF");
+      out = Put(Put(out, reading_ ? style_.headerWithReading : style_.header), style_.lineEnd);
+    }
     for (std::size_t i = 0; i < rows.nicknames.size(); ++i) {
       out = Id(out, rows.firstId + i);
       *out++ = ',';
@@ -126,7 +130,7 @@ class CsvWriter final : public RowWriter {
         field = out;
         out = Quoted(field, reading_.Put(field, rows, i), scratch);
       }
-      out = Put(out, "\r\n");
+      out = Put(out, style_.lineEnd);
     }
     return {{start, static_cast<std::size_t>(out - start)}};
   }
@@ -147,7 +151,8 @@ class CsvWriter final : public RowWriter {
 
   TextOut text_;
   ReadingOut reading_;
-  bool special_;  // a prefix or suffix holds what needs quotes
+  bool special_;  // a nickname can hold what needs quotes
+  CsvStyle style_;
 };
 
 // JSON lines, UTF-8: {"id":N,"nickname":"…"[,"pinyin":"…"]} LF, quotes, backslashes and control
@@ -198,7 +203,7 @@ class JsonlWriter final : public RowWriter {
 
   TextOut text_;
   ReadingOut reading_;
-  bool special_;  // a prefix or suffix holds what needs escapes
+  bool special_;  // a nickname can hold what needs escapes
 };
 
 // The window's export: GBK, CR LF between nicknames and none after the last; an empty nickname
@@ -235,23 +240,23 @@ class ExportWriter final : public RowWriter {
 
 }  // namespace
 
-std::unique_ptr<RowWriter> MakeRowWriter(const Plan& plan, const nickname::NicknameDrawer& drawer,
-                                         const Utf8Encoder* encoder, const PinyinReader* pinyin) {
-  TextOut text(drawer, encoder);
-  ReadingOut reading(drawer, pinyin);
-  switch (plan.format) {
+std::unique_ptr<RowWriter> MakeRowWriter(Format format, const RowShape& shape, const Utf8Encoder* encoder,
+                                         const PinyinReader* pinyin, const CsvStyle& csv) {
+  TextOut text(shape, encoder);
+  ReadingOut reading(pinyin);
+  switch (format) {
     case Format::Text:
       return std::make_unique<LinesWriter<false>>(text, reading);
     case Format::Tsv:
       return std::make_unique<LinesWriter<true>>(text, reading);
     case Format::Csv:
-      return std::make_unique<CsvWriter>(text, reading, EitherHolds(drawer, NeedsQuotes));
+      return std::make_unique<CsvWriter>(text, reading, MayHold(shape, NeedsQuotes), csv);
     case Format::Jsonl:
-      return std::make_unique<JsonlWriter>(text, reading, EitherHolds(drawer, NeedsEscape));
+      return std::make_unique<JsonlWriter>(text, reading, MayHold(shape, NeedsEscape));
     case Format::Export:
       break;
   }
-  return std::make_unique<ExportWriter>(TextOut(drawer, nullptr));
+  return std::make_unique<ExportWriter>(TextOut(shape, nullptr));
 }
 
-}  // namespace nickgen
+}  // namespace results

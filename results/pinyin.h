@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace nickgen {
+namespace results {
 
 enum class PinyinStyle { None, Marks, Ascii };
 
@@ -55,4 +55,4 @@ class PinyinReader {
   }
 };
 
-}  // namespace nickgen
+}  // namespace results

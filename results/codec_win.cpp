@@ -1,8 +1,8 @@
-// nickgen's conversions on Windows, through the code page 936 helpers.
+// The conversions on Windows, through the code page 936 helpers.
 #include "codec.h"
 #include "codepage936.h"
 
-namespace nickgen {
+namespace results {
 
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
   std::wstring text = platform::Utf16FromCodePage(platform::kUtf8CodePage, utf8);
@@ -13,4 +13,4 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
 
 std::string GbkToUtf8(std::string_view gbk) { return platform::Utf8FromUtf16(platform::Utf16FromGbk(gbk)); }
 
-}  // namespace nickgen
+}  // namespace results
