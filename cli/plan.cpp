@@ -48,12 +48,6 @@ std::string Together(const Options& options, Plan& plan) {
   return {};
 }
 
-// Han characters: CJK unified ideographs, their extensions and compatibility forms, and 〇.
-bool IsHan(char32_t c) {
-  return c == 0x3007 || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3134F);
-}
-
 // Appends the Han characters of a UTF-8 text to han, as UTF-8; false when it is not UTF-8.
 bool HanCharacters(std::string_view utf8, std::vector<std::string>& han) {
   for (std::size_t i = 0; i < utf8.size();) {
@@ -68,7 +62,7 @@ bool HanCharacters(std::string_view utf8, std::vector<std::string>& han) {
     }
     static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
     if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    if (IsHan(c)) han.emplace_back(utf8.substr(i, static_cast<std::size_t>(extra) + 1));
+    if (nickname::IsHanCharacter(c)) han.emplace_back(utf8.substr(i, static_cast<std::size_t>(extra) + 1));
     i += static_cast<std::size_t>(extra) + 1;
   }
   return true;

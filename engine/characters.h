@@ -20,6 +20,13 @@ inline std::uint16_t CodeAt(std::string_view gbk, std::size_t i) {
 // The two-byte codes of a GBK text, in order; its single bytes (and a lone last lead byte) left out.
 std::vector<std::uint16_t> CodesOf(std::string_view gbk);
 
+// Han characters: CJK unified ideographs, their extensions and compatibility forms, and 〇. Every
+// one of them in a blocklist counts; anything else is ignored.
+inline bool IsHanCharacter(char32_t c) {
+  return c == 0x3007 || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3134F);
+}
+
 // The pool's codes, ascending.
 std::vector<std::uint16_t> PoolCodes(CharPool pool);
 

@@ -11,6 +11,11 @@
 #include "codepage936.h"
 #include "file_replacement.h"
 #include "filter_list.h"
+#include "formats.h"
+#include "pinyin.h"
+#include "resource.h"
+#include "strings.h"
+#include "utf8_encoder.h"
 
 namespace shell {
 
@@ -77,6 +82,75 @@ void ExportNicknames(HWND owner, FileDialogSettings& settings, const nickname::S
     // No room for a copy (a run has just used up memory): write the shared text itself,
     // whole, holding its lock.
     text.Read([&](std::string_view bytes) { return results::WriteWholeFile(path, bytes); });
+  }
+}
+
+namespace {
+
+// Every two-byte code of GBK: the CSV converts whatever the rows hold through one table.
+std::vector<std::uint16_t> GbkCodes() {
+  std::vector<std::uint16_t> codes;
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail != 0x7F) codes.push_back(static_cast<std::uint16_t>(lead << 8 | trail));
+    }
+  }
+  return codes;
+}
+
+// Writes the first count rows as CSV through file, a slice at a time, so that a run going on is
+// never kept waiting for the rows' lock for long; false when a write fails.
+bool WriteCsv(results::FileReplacement& file, const results::ResultRows& rows, std::size_t count, bool readings) {
+  const std::string header = platform::Utf8FromUtf16(Text(IDS_CSV_HEADER));
+  const std::string headerWithReading = platform::Utf8FromUtf16(Text(IDS_CSV_HEADER_READING));
+  const std::vector<std::uint16_t> codes = GbkCodes();
+  results::Utf8Encoder encoder(codes);
+  results::PinyinReader pinyin(results::PinyinStyle::Marks, false, codes);
+  results::RowShape shape;
+  shape.anyText = true;  // the list's rows hold what was typed, and nothing past their ends
+  auto writer = results::MakeRowWriter(results::Format::Csv, shape, &encoder, readings ? &pinyin : nullptr,
+                                       {header, headerWithReading, true});
+  constexpr std::size_t kSlice = 65536;
+  std::vector<std::array<std::string, results::ResultRows::kColumns>> slice;
+  std::vector<std::uint32_t> surnames;
+  std::vector<std::string_view> nicknames;
+  std::string bytes;
+  std::size_t first = 0;
+  do {  // once at least, for the header
+    std::size_t end = std::min(first + kSlice, count);
+    slice.clear();
+    if (first < end) slice = rows.Copy(first, end - 1, &surnames);
+    nicknames.clear();
+    std::uint64_t size = 0;
+    for (const auto& row : slice) size += nicknames.emplace_back(row[1]).size();
+    bytes.resize(static_cast<std::size_t>(writer->Room(size, nicknames.size())));
+    auto made = writer->Write({nicknames, surnames.data(), first + 1}, bytes.data());
+    if (!file.Write(made.bytes)) return false;
+    first = end;
+  } while (first < count);
+  return file.Commit();
+}
+
+}  // namespace
+
+void ExportCsv(HWND owner, FileDialogSettings& settings, const results::ResultRows& rows, std::size_t count,
+               bool readings) {
+  settings.InitialDirectory = RunDirectory();
+  settings.Filter = "*.csv";
+  settings.DefaultExtension = "csv";
+  if (!ShowSaveFileDialog(owner, settings)) return;
+  results::FileReplacement file{std::filesystem::path(settings.FileName)};
+  bool written = false;
+  try {
+    written = file.ok() && WriteCsv(file, rows, count, readings);
+  } catch (const std::bad_alloc&) {
+    file.Abandon();
+  }
+  if (!written) {
+    file.Abandon();
+    std::wstring problem = file.problem().empty() ? Text(IDS_NO_MEMORY)
+                                                  : platform::Utf16FromCodePage(platform::kUtf8CodePage, file.problem());
+    Tell(owner, Text(IDS_CSV_FAILED, {problem}));
   }
 }
 

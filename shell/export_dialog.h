@@ -6,6 +6,7 @@
 #include <string>
 
 #include "export_text.h"
+#include "result_rows.h"
 
 namespace shell {
 
@@ -32,5 +33,11 @@ bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings);
 // The export button's handler: asks for a file in the program's folder and writes a whole copy
 // of text to it, replacing the file only once the bytes are whole.
 void ExportNicknames(HWND owner, FileDialogSettings& settings, const nickname::SharedExportText& text);
+
+// 导出为 CSV: asks for a .csv file in the program's folder and writes the rows the list shows,
+// UTF-8 with a byte order mark, a header row, and readings when the rows have them, replacing the
+// file only once the bytes are whole. What goes wrong is said in a message box.
+void ExportCsv(HWND owner, FileDialogSettings& settings, const results::ResultRows& rows, std::size_t count,
+               bool readings);
 
 }  // namespace shell

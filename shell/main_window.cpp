@@ -4,11 +4,14 @@
 #include <commctrl.h>
 
 #include <new>
+#include <utility>
 
 #include "codepage936.h"
 #include "display_scale.h"
 #include "messages.h"
 #include "picture.h"
+#include "resource.h"
+#include "strings.h"
 
 namespace shell {
 
@@ -225,6 +228,9 @@ void MainWindow::OnCommand(int id, int code) {
     case ControlId::最小化:
       OnMinimiseButtonClicked();
       break;
+    case ControlId::菜单:
+      ShowProgramMenu();
+      break;
     case ControlId::按钮_生成:
       OnGenerateClicked();
       break;
@@ -261,8 +267,14 @@ void MainWindow::OnRowsTimer() {
 
 void MainWindow::OnRunFinished() {
   // A message of an earlier run may arrive once the next has started: its timer stays.
-  if (runFinished_) KillTimer(hwnd_, kRowsTimer);
+  if (!runFinished_) return;
+  KillTimer(hwnd_, kRowsTimer);
   listView_.Show(true);
+  // A head changed during the run to one that could not give the rest: said once.
+  nickname::RunEnd end = std::exchange(runEnd_, nickname::RunEnd{});
+  if (end.shortfall) {
+    Tell(hwnd_, Text(IDS_STOPPED, {Number(end.made), Why(end.shortfall, end.head, runCount_ - end.made, true)}));
+  }
 }
 
 void MainWindow::OnDestroy() {
@@ -324,7 +336,13 @@ void MainWindow::OnExportClicked() {
 }
 
 bool MainWindow::PreTranslateMessage(const MSG& message) {
-  if (message.message != WM_KEYDOWN || !hwnd_ || !IsChild(hwnd_, message.hwnd)) return false;
+  if (!hwnd_ || (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd))) return false;
+  // F10 opens the program menu; Shift+F10 is left to the list, for its own menu.
+  if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0) {
+    ShowProgramMenu();
+    return true;
+  }
+  if (message.message != WM_KEYDOWN || message.hwnd == hwnd_) return false;
   if (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE) return true;
   if (message.wParam != VK_TAB) return false;
   // The Tab order of the layout, wrapping, skipping hidden and disabled controls.

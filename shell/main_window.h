@@ -43,6 +43,23 @@ class MainWindow {
   // Ends a generation run that may still be going; call once the window is gone.
   void StopRun();
 
+  // The program menu's choices. They last while the program runs, nothing keeps them after, and
+  // a run takes them when it starts.
+  struct Choices {
+    nickname::CharPool pool = nickname::CharPool::Default;
+    std::wstring blocklistText;          // as typed into the 屏蔽字 dialog
+    std::vector<std::uint16_t> blocked;  // its Han characters, GBK codes, ascending
+    bool unique = false;
+    bool readings = false;
+    // Whether a run can be refused: only the pool, the blocklist and no repeats make it so.
+    bool CanRefuse() const { return pool != nickname::CharPool::Default || !blocked.empty() || unique; }
+  };
+  const Choices& choices() const { return choices_; }
+  // The program menu, under 菜单 (a click on it, or F10): shows it and carries out the choice.
+  void ShowProgramMenu();
+  // Carries out a command of the program menu (IDM_… of resource.h).
+  void OnProgramMenuCommand(int command);
+
   results::ResultRows& rows() { return rows_; }
   ResultListView& listView() { return listView_; }
   const PictureButton* pictureButton(ControlId id) const;
@@ -80,6 +97,12 @@ class MainWindow {
   void OnMinimiseButtonClicked();
 
   void OnGenerateClicked();
+  bool CanStart(const nickname::GenerationOptions& options, std::unique_ptr<nickname::FingerprintSet>& seen);
+  std::wstring Why(const nickname::Shortfall& shortfall, nickname::HeadKind head, std::uint64_t wanted,
+                   bool running) const;
+  static std::wstring HeadName(nickname::HeadKind head);
+  void OnBlocklistChosen();
+  void OnAboutChosen();
   void OnClearClicked();
   void OnExportClicked();
   void OnHeadBoxClicked(ControlId box);
@@ -120,6 +143,10 @@ class MainWindow {
   std::atomic<bool> runFinished_{true};
   std::thread worker_;
   FileDialogSettings dialog_;
+  FileDialogSettings csvDialog_;
+  Choices choices_;
+  nickname::RunEnd runEnd_;    // how the last run ended: written by its worker before runFinished_
+  std::uint64_t runCount_ = 0;  // the nicknames it was asked for
 };
 
 }  // namespace shell

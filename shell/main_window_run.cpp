@@ -1,12 +1,15 @@
 // MainWindow's generation runs: the options read from the controls when a run starts, the worker
 // that makes the nicknames, and the head boxes that steer it while it goes.
 // Compiled with -fexec-charset=GBK.
+#include <algorithm>
 #include <new>
 #include <system_error>
 
 #include "codepage936.h"
 #include "main_window.h"
 #include "messages.h"
+#include "resource.h"
+#include "strings.h"
 #include "text.h"
 
 namespace shell {
@@ -24,24 +27,37 @@ constexpr std::pair<ControlId, nickname::HeadKind> kHeadBoxes[] = {
 
 // A click on 一键 生成: the button goes grey, the list and ExportText are emptied, the options are
 // read here on the user-interface thread, and a worker makes the nicknames. Its last act on the
-// window is to enable the button again.
+// window is to enable the button again. The menu's choices can keep a run from starting: with any
+// of them on, the options are read and checked first, and a refused run changes nothing.
 void MainWindow::OnGenerateClicked() {
   HWND button = Control(ControlId::按钮_生成);
   EnableWindow(button, FALSE);
   // The previous run enabled the button as its last act: it has ended or is about to (it may
   // still wait for this thread to take note of the enabling).
   WaitForWorker();
+  nickname::GenerationOptions options;
+  std::unique_ptr<nickname::FingerprintSet> seen;
+  if (choices_.CanRefuse()) {
+    options = ReadGenerationOptions();
+    if (!CanStart(options, seen)) {
+      EnableWindow(button, TRUE);
+      return;
+    }
+  }
   rows_.Clear();
   nickname::ExportText.Clear();
-  nickname::GenerationOptions options = ReadGenerationOptions();
+  if (!choices_.CanRefuse()) options = ReadGenerationOptions();
   head_ = options.Head;
+  runCount_ = static_cast<std::uint64_t>(std::max(options.Count, 0));
+  runEnd_ = {};
+  listView_.ShowReadings(choices_.readings);
   try {
     runFinished_ = false;
     SetTimer(hwnd_, kRowsTimer, kRowsTimerMs, nullptr);
-    worker_ = std::thread([this, window = hwnd_, button, options = std::move(options)] {
+    worker_ = std::thread([this, window = hwnd_, button, options = std::move(options), seen = std::move(seen)] {
       // The user's input comes first: the run takes what the window leaves.
       SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
-      nickname::GenerateNicknames(options, head_, rows_, nickname::ExportText, stopRun_);
+      runEnd_ = nickname::GenerateNicknames(options, head_, rows_, nickname::ExportText, stopRun_, seen.get());
       EnableWindow(button, TRUE);  // sent to the user-interface thread, which owns the button
       runFinished_ = true;
       PostMessageW(window, kRunFinishedMessage, 0, 0);  // fails harmlessly once the window is gone
@@ -53,8 +69,61 @@ void MainWindow::OnGenerateClicked() {
   }
 }
 
+// Whether the options can give a run: if not, a message box says why. Without repeats, seen
+// receives the set that remembers the run's nicknames.
+bool MainWindow::CanStart(const nickname::GenerationOptions& options,
+                          std::unique_ptr<nickname::FingerprintSet>& seen) {
+  auto count = static_cast<std::uint64_t>(std::max(options.Count, 0));
+  if (nickname::Shortfall shortfall = nickname::FindShortfall(options, count)) {
+    Tell(hwnd_, Text(IDS_NOT_STARTED, {Why(shortfall, options.Head, count, false)}));
+    return false;
+  }
+  if (!options.Unique || count == 0) return true;
+  try {
+    seen = std::make_unique<nickname::FingerprintSet>(count);
+  } catch (const std::bad_alloc&) {
+    std::wstring why = Text(IDS_WHY_NO_MEMORY, {Number(count), Number((count * 12 + (1 << 20) - 1) >> 20)});
+    Tell(hwnd_, Text(IDS_NOT_STARTED, {why}));
+    return false;
+  }
+  return true;
+}
+
+// Why a head cannot give what a run wants, in a sentence.
+std::wstring MainWindow::Why(const nickname::Shortfall& shortfall, nickname::HeadKind head, std::uint64_t wanted,
+                             bool running) const {
+  using Kind = nickname::Shortfall::Kind;
+  const char code[2] = {static_cast<char>(shortfall.code >> 8), static_cast<char>(shortfall.code & 0xFF)};
+  std::wstring character = platform::Utf16FromGbk(std::string_view(code, 2));
+  switch (shortfall.kind) {
+    case Kind::PrefixExcluded:
+      return Text(IDS_WHY_PREFIX, {character});
+    case Kind::SuffixExcluded:
+      return Text(IDS_WHY_SUFFIX, {character});
+    case Kind::NoBody:
+      return Text(IDS_WHY_NO_BODY);
+    case Kind::NoHead:
+      return Text(IDS_WHY_NO_HEAD, {HeadName(head)});
+    case Kind::TooFew:
+      if (running) return Text(IDS_WHY_TOO_FEW_LEFT, {HeadName(head), Number(shortfall.distinct), Number(wanted)});
+      return Text(IDS_WHY_TOO_FEW, {Number(shortfall.distinct), Number(wanted)});
+    case Kind::None:
+      break;
+  }
+  return {};
+}
+
+// A head as the window names it: the text of its box.
+std::wstring MainWindow::HeadName(nickname::HeadKind head) {
+  for (auto [box, kind] : kHeadBoxes) {
+    if (kind == head) return platform::Utf16FromGbk(EntryOf(box).text);
+  }
+  return Text(IDS_NO_HEAD_NAME);
+}
+
 // The options in the order a run reads them: the count, the prefix, the suffix box and, only
-// when it is selected, the suffix, then the two length bounds; then the head boxes.
+// when it is selected, the suffix, then the two length bounds; then the head boxes; then what the
+// program menu chose.
 nickname::GenerationOptions MainWindow::ReadGenerationOptions() const {
   nickname::GenerationOptions options;
   options.Count = nickname::TextToInt(EditText(ControlId::编辑框_生成数));
@@ -63,6 +132,9 @@ nickname::GenerationOptions MainWindow::ReadGenerationOptions() const {
   options.LengthBound1 = nickname::TextToInt(EditText(ControlId::编辑框_字数1));
   options.LengthBound2 = nickname::TextToInt(EditText(ControlId::编辑框_字数2));
   options.Head = CheckedHead();
+  options.Pool = choices_.pool;
+  options.Excluded = choices_.blocked;
+  options.Unique = choices_.unique;
   return options;
 }
 
@@ -73,12 +145,7 @@ nickname::HeadKind MainWindow::CheckedHead() const {
   return nickname::HeadKind::None;
 }
 
-std::string MainWindow::EditText(ControlId edit) const {
-  HWND box = Control(edit);
-  std::wstring text(static_cast<std::size_t>(std::max(GetWindowTextLengthW(box), 0)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
-  return platform::GbkFromUtf16(text);
-}
+std::string MainWindow::EditText(ControlId edit) const { return platform::GbkFromUtf16(WindowText(Control(edit))); }
 
 bool MainWindow::IsChecked(ControlId box) const {
   return SendMessageW(Control(box), BM_GETCHECK, 0, 0) == BST_CHECKED;

@@ -11,6 +11,8 @@
 #include "export_dialog.h"
 #include "export_text.h"
 #include "main_window.h"
+#include "resource.h"
+#include "strings.h"
 #include "text.h"
 
 namespace shell {
@@ -18,8 +20,6 @@ namespace shell {
 namespace {
 
 constexpr std::string_view kArchiveMarker = "$Temp\\";
-constexpr std::string_view kArchiveMessage = "软件不能在压缩包里运行.\r\n请先解压出来后在使用";
-constexpr std::string_view kArchiveCaption = "朔禾提示:";
 
 std::vector<void (*)()>& ExitRoutines() {
   static std::vector<void (*)()> routines;
@@ -36,8 +36,7 @@ void RunExitRoutines() {
 // The program's folder has to be known before loading; a refusal ends the process here.
 void ProgramStart() {
   if (IsRunningFromArchiveTemp()) {
-    MessageBoxW(nullptr, platform::Utf16FromGbk(kArchiveMessage).c_str(),
-                platform::Utf16FromGbk(kArchiveCaption).c_str(), MB_OK | MB_TASKMODAL);
+    MessageBoxW(nullptr, Text(IDS_ARCHIVE_MESSAGE).c_str(), Text(IDS_ARCHIVE_CAPTION).c_str(), MB_OK | MB_TASKMODAL);
     std::exit(0);
   }
 }

@@ -12,25 +12,129 @@
 #include "codepage936.h"
 #include "layout.h"
 #include "messages.h"
+#include "resource.h"
+#include "strings.h"
 
 namespace shell {
 
 namespace {
 
-enum MenuCommand { kCopyNickname = 1, kCopyAllNicknames };
-
-int Tell(HWND owner, const std::string& gbkText, UINT kind) {
-  return MessageBoxW(owner, platform::Utf16FromGbk(gbkText).c_str(),
-                     platform::Utf16FromGbk(kMainWindow.title).c_str(), kind);
-}
-
 void PutOrTell(HWND owner, std::wstring_view text) {
-  if (!PutTextOnClipboard(owner, text)) {
-    Tell(owner, "剪贴板正被其他程序使用，昵称未能复制，请稍后再试。", MB_OK | MB_ICONWARNING);
-  }
+  if (!PutTextOnClipboard(owner, text)) Tell(owner, Text(IDS_CLIPBOARD_BUSY));
 }
+
+constexpr UINT_PTR kTipTimer = 1;
 
 }  // namespace
+
+void ResultListView::Attach(HWND list) {
+  list_ = list;
+  tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0,
+                         0, list, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (tip_) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = list;
+    tool.uId = reinterpret_cast<UINT_PTR>(list);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  SetWindowSubclass(list, ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+ResultListView::~ResultListView() {
+  if (tip_) DestroyWindow(tip_);
+}
+
+void ResultListView::ShowReadings(bool shown) {
+  readings_ = shown;
+  HideTip();
+}
+
+std::wstring ResultListView::ReadingOf(std::size_t row) {
+  std::vector<std::uint32_t> surnames;
+  auto copied = rows_.Copy(row, row, &surnames);
+  if (copied.empty() || copied[0][1].empty()) return {};
+  if (!reader_) reader_ = std::make_unique<results::PinyinReader>(results::PinyinStyle::Marks, false, std::vector<std::uint16_t>{});
+  const std::string& nickname = copied[0][1];
+  std::string reading(reader_->MaxSize(nickname.size(), 1), '\0');
+  reading.resize(static_cast<std::size_t>(reader_->Write(nickname, surnames[0], reading.data()) - reading.data()));
+  return platform::Utf16FromCodePage(platform::kUtf8CodePage, reading);
+}
+
+LRESULT CALLBACK ResultListView::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                          DWORD_PTR data) {
+  auto* self = reinterpret_cast<ResultListView*>(data);
+  switch (message) {
+    case WM_MOUSEMOVE:
+      self->OnPointer(lParam);
+      break;
+    case WM_MOUSELEAVE:
+    case WM_MOUSEWHEEL:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_KEYDOWN:
+      self->HideTip();
+      break;
+    case WM_TIMER:
+      if (wParam != kTipTimer) break;
+      KillTimer(list, kTipTimer);
+      self->ShowTip();
+      return 0;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(list, ListProc, 1);
+      break;
+  }
+  return DefSubclassProc(list, message, wParam, lParam);
+}
+
+// The pointer over the list: over another row than before, the tip goes, and comes back for the
+// new row once the pointer rests there.
+void ResultListView::OnPointer(LPARAM where) {
+  if (!readings_ || !tip_) return;
+  TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, list_, 0};
+  TrackMouseEvent(&leave);
+  LVHITTESTINFO hit{};
+  hit.pt = {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+  int row = ListView_SubItemHitTest(list_, &hit);
+  if (row == tipRow_) return;
+  HideTip();
+  tipRow_ = row;
+  if (row >= 0) SetTimer(list_, kTipTimer, kTipDelayMs, nullptr);
+}
+
+void ResultListView::ShowTip() {
+  if (!readings_ || tipRow_ < 0) return;
+  std::wstring reading = ReadingOf(static_cast<std::size_t>(tipRow_));
+  if (reading.empty()) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = list_;
+  tool.uId = reinterpret_cast<UINT_PTR>(list_);
+  tool.lpszText = reading.data();
+  SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  // Under the row, at the pointer.
+  RECT area{};
+  ListView_GetItemRect(list_, tipRow_, &area, LVIR_BOUNDS);
+  POINT at{};
+  GetCursorPos(&at);
+  POINT below{0, area.bottom};
+  ClientToScreen(list_, &below);
+  SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, below.y + 2));
+  SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+void ResultListView::HideTip() {
+  if (!tip_) return;
+  KillTimer(list_, kTipTimer);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = list_;
+  tool.uId = reinterpret_cast<UINT_PTR>(list_);
+  SendMessageW(tip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+  tipRow_ = -1;
+}
 
 // Telling the list view its count redraws its scroll bar and moves its header, which costs
 // the better part of a timer tick on a busy machine: while new rows only land below the view,
@@ -113,18 +217,16 @@ void ResultListView::OnContextMenu(HWND owner, LPARAM where) {
       ListView_SetItemState(list_, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
   }
-  HMENU menu = CreatePopupMenu();
+  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_LIST_MENU));
   if (!menu) return;
-  int count = ListView_GetItemCount(list_);
-  AppendMenuW(menu, MF_STRING | (row >= 0 ? 0 : MF_GRAYED), kCopyNickname,
-              platform::Utf16FromGbk("复制昵称").c_str());
-  AppendMenuW(menu, MF_STRING | (count > 0 ? 0 : MF_GRAYED), kCopyAllNicknames,
-              platform::Utf16FromGbk("复制全部昵称").c_str());
+  HMENU items = GetSubMenu(menu, 0);
+  EnableMenuItem(items, IDM_COPY_NICKNAME, row >= 0 ? MF_ENABLED : MF_GRAYED);
+  EnableMenuItem(items, IDM_COPY_ALL_NICKNAMES, ListView_GetItemCount(list_) > 0 ? MF_ENABLED : MF_GRAYED);
   int command =
-      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, owner, nullptr);
+      TrackPopupMenu(items, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, owner, nullptr);
   DestroyMenu(menu);
-  if (command == kCopyNickname) CopyNickname(owner, row);
-  if (command == kCopyAllNicknames) CopyAllNicknames(owner);
+  if (command == IDM_COPY_NICKNAME) CopyNickname(owner, row);
+  if (command == IDM_COPY_ALL_NICKNAMES) CopyAllNicknames(owner);
 }
 
 void ResultListView::CopyNickname(HWND owner, int row) {
@@ -135,16 +237,12 @@ void ResultListView::CopyNickname(HWND owner, int row) {
 void ResultListView::CopyAllNicknames(HWND owner) {
   int count = ListView_GetItemCount(list_);
   if (count <= 0) return;
-  std::string counted = std::to_string(count);
   if (count > kCopyAllLimit) {
-    Tell(owner,
-         "列表中有 " + counted + " 个昵称，一次最多复制 " + std::to_string(kCopyAllLimit) +
-             " 个。\r\n请用“导出昵称”把它们保存到文件。",
-         MB_OK | MB_ICONWARNING);
+    Tell(owner, Text(IDS_COPY_TOO_MANY, {Number(count), Number(kCopyAllLimit)}));
     return;
   }
-  if (count > kCopyAllAskAbove && Tell(owner, "将把 " + counted + " 行昵称复制到剪贴板，继续吗？",
-                                       MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+  if (count > kCopyAllAskAbove &&
+      Tell(owner, Text(IDS_COPY_ASK, {Number(count)}), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
     return;
   }
   // In slices, so that the rows' lock is never held for long while a run adds to them.
@@ -159,16 +257,13 @@ void ResultListView::CopyAllNicknames(HWND owner) {
         text += platform::Utf16FromGbk(row[1]);
         // Checked as the text grows: a slice of the longest nicknames would need gigabytes.
         if (text.size() > kCopyAllMaxCharacters) {
-          Tell(owner,
-               "这些昵称太长，一次最多复制 " + std::to_string(kCopyAllMaxCharacters) +
-                   " 个字。\r\n请用“导出昵称”把它们保存到文件。",
-               MB_OK | MB_ICONWARNING);
+          Tell(owner, Text(IDS_COPY_TOO_LONG, {Number(kCopyAllMaxCharacters)}));
           return;
         }
       }
     }
   } catch (const std::bad_alloc&) {
-    Tell(owner, "内存不足，昵称未能复制。", MB_OK | MB_ICONWARNING);
+    Tell(owner, Text(IDS_COPY_NO_MEMORY));
     return;
   }
   PutOrTell(owner, text);

@@ -8,9 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "pinyin.h"
 #include "result_rows.h"
 
 namespace shell {
@@ -19,7 +21,9 @@ class ResultListView {
  public:
   explicit ResultListView(results::ResultRows& rows) : rows_(rows) {}
 
-  void Attach(HWND list) { list_ = list; }
+  // Takes the list view; its tip for readings is made then, hidden.
+  void Attach(HWND list);
+  ~ResultListView();
   // Brings the view up to date with the rows when they changed. Only what changed within
   // view is drawn again, and the scroll position stays. Unless now asks for it at once, the
   // count follows at a slower pace while new rows only land below the view.
@@ -43,7 +47,23 @@ class ResultListView {
   static constexpr int kCopyAllLimit = 1000000;
   static constexpr std::size_t kCopyAllMaxCharacters = std::size_t{1} << 25;
 
+  // Whether the rows have readings (the run that made them was asked for them): then the pointer
+  // resting on a row for kTipDelayMs shows the row's reading in a tip under it. List views have
+  // info tips of their own, but not everywhere (Wine implements none): this one follows the rows.
+  void ShowReadings(bool shown);
+  bool readingsShown() const { return readings_; }
+  // The reading of a row's nickname, a table surname read as a surname; empty when there is none.
+  std::wstring ReadingOf(std::size_t row);
+  HWND readingTip() const { return tip_; }
+  static constexpr UINT kTipDelayMs = 400;
+
  private:
+  static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR self);
+  void OnPointer(LPARAM where);
+  void ShowTip();
+  void HideTip();
+
   results::ResultRows& rows_;
   HWND list_ = nullptr;
   // What the view was last told: its row count, the rows' clear count then, and when.
@@ -54,6 +74,11 @@ class ResultListView {
   // The rows the view is drawing, copied under one lock; emptied whenever the rows change.
   std::size_t cacheFirst_ = 0;
   std::vector<std::array<std::wstring, results::ResultRows::kColumns>> cache_;
+  // The readings' tip: shown for tipRow_, the row under the pointer.
+  bool readings_ = false;
+  HWND tip_ = nullptr;
+  int tipRow_ = -1;
+  std::unique_ptr<results::PinyinReader> reader_;
 };
 
 }  // namespace shell

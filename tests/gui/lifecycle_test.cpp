@@ -62,7 +62,7 @@ TEST_F(LifecycleTest, ACloseRequestFromTheSystemDestroysTheWindowAtOnce) {
 }
 
 TEST_F(LifecycleTest, ButtonsWithoutHandlersOnlyChangeTheirPicture) {
-  for (Id id : {Id::菜单, Id::反馈, Id::个性化}) {
+  for (Id id : {Id::反馈, Id::个性化}) {
     HWND button = Control(id);
     SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, At(12, 12));
     SendMessageW(button, WM_LBUTTONUP, 0, At(12, 12));

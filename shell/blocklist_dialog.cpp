@@ -1,0 +1,71 @@
+#include "blocklist_dialog.h"
+
+#include <algorithm>
+
+#include "characters.h"
+#include "codepage936.h"
+#include "resource.h"
+#include "strings.h"
+
+namespace shell {
+
+Blocklist BlockedIn(std::wstring_view text) {
+  std::vector<char32_t> han;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    if (nickname::IsHanCharacter(c)) han.push_back(c);
+  }
+  std::sort(han.begin(), han.end());
+  han.erase(std::unique(han.begin(), han.end()), han.end());
+  Blocklist blocked;
+  blocked.characters = han.size();
+  for (char32_t c : han) {
+    if (c > 0xFFFF) continue;  // beyond the Basic Multilingual Plane: not in GBK
+    std::wstring one(1, static_cast<wchar_t>(c));
+    auto gbk = platform::ExactCodePageFromUtf16(platform::kGbkCodePage, one);
+    if (gbk && gbk->size() == 2) blocked.codes.push_back(nickname::CodeAt(*gbk, 0));
+  }
+  std::sort(blocked.codes.begin(), blocked.codes.end());
+  return blocked;
+}
+
+bool BlocklistDialog::Show(HWND owner, std::wstring& text) {
+  return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_BLOCKLIST), owner, Proc,
+                         reinterpret_cast<LPARAM>(&text)) == IDOK;
+}
+
+INT_PTR CALLBACK BlocklistDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      SetDlgItemTextW(dialog, IDC_BLOCKLIST_TEXT, reinterpret_cast<std::wstring*>(lParam)->c_str());
+      ShowCount(dialog);
+      return TRUE;  // the focus to the box
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDC_BLOCKLIST_TEXT:
+          if (HIWORD(wParam) == EN_CHANGE) ShowCount(dialog);
+          return TRUE;
+        case IDOK:
+          *reinterpret_cast<std::wstring*>(GetWindowLongPtrW(dialog, DWLP_USER)) =
+              WindowText(GetDlgItem(dialog, IDC_BLOCKLIST_TEXT));
+          EndDialog(dialog, IDOK);
+          return TRUE;
+        case IDCANCEL:
+          EndDialog(dialog, IDCANCEL);
+          return TRUE;
+      }
+      break;
+  }
+  return FALSE;
+}
+
+// The line under the box: how many characters it blocks.
+void BlocklistDialog::ShowCount(HWND dialog) {
+  std::size_t blocked = BlockedIn(WindowText(GetDlgItem(dialog, IDC_BLOCKLIST_TEXT))).characters;
+  SetDlgItemTextW(dialog, IDC_BLOCKLIST_COUNT, Text(IDS_BLOCKED_COUNT, {Number(blocked)}).c_str());
+}
+
+}  // namespace shell

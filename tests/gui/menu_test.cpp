@@ -1,0 +1,338 @@
+// Compiled with GBK literals. The program menu under 菜单 and what it chooses, in the real window:
+// the menu itself, the pools, the 屏蔽字 dialog, no repeats, a run refused or ended early with its
+// message, the readings' tip, the CSV export and 关于.
+#include <algorithm>
+#include <set>
+#include <thread>
+#include <unordered_set>
+
+#include "characters.h"
+#include "export_fixture.h"
+#include "resource.h"
+#include "surnames.h"
+#include "text.h"
+
+namespace {
+
+using namespace export_fixture;
+
+HWND FindVisible(const wchar_t* className, int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 20, Sleep(20)) {
+    for (HWND found = FindWindowExW(nullptr, nullptr, className, nullptr); found;
+         found = FindWindowExW(nullptr, found, className, nullptr)) {
+      if (IsWindowVisible(found)) return found;
+    }
+  }
+  return nullptr;
+}
+
+// A popup menu as it showed: its items' texts and states and where it stood.
+struct MenuSeen {
+  std::vector<std::string> items;  // GBK, separators as ""
+  std::vector<UINT> states;
+  RECT place{};
+};
+
+// Waits for a popup menu on another thread, notes it, and closes it with Esc.
+MenuSeen SeeMenu() {
+  MenuSeen seen;
+  HWND popup = FindVisible(L"#32768", 5000);
+  if (!popup) return seen;
+  GetWindowRect(popup, &seen.place);
+  auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+    seen.items.push_back(platform::GbkFromUtf16(text));
+    seen.states.push_back(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION));
+  }
+  PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+  return seen;
+}
+
+// The static texts of a window and its children, joined.
+BOOL CALLBACK AddText(HWND child, LPARAM texts) {
+  wchar_t name[16] = {};
+  GetClassNameW(child, name, 16);
+  if (std::wstring(name) == L"Static") *reinterpret_cast<std::wstring*>(texts) += WindowText(child);
+  return TRUE;
+}
+
+// Waits for a message box the window owns, reads its text, and answers OK.
+std::string AnswerMessage(HWND owner, int timeoutMs = 10000) {
+  HWND box = FindOwnedDialog(owner, timeoutMs);
+  if (!box) return "(no message)";
+  std::wstring texts;
+  EnumChildWindows(box, AddText, reinterpret_cast<LPARAM>(&texts));
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  return platform::GbkFromUtf16(texts);
+}
+
+class MenuTest : public ExportTest {
+ protected:
+  void Choose(int command) { window.OnProgramMenuCommand(command); }
+  void Options(const char* count, const char* shortest, const char* longest) {
+    SetText(Id::编辑框_生成数, count);
+    SetText(Id::编辑框_字数1, shortest);
+    SetText(Id::编辑框_字数2, longest);
+  }
+  std::vector<std::string> Nicknames() {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < window.rows().size(); ++i) names.push_back(window.rows().Cell(i, 1));
+    return names;
+  }
+  // Presses 一键 生成 and answers the message box it shows; the run's text when none comes.
+  std::string GenerateRefused() {
+    std::string message;
+    std::thread user([&] { message = AnswerMessage(window.hwnd()); });
+    Click(Id::按钮_生成);
+    user.join();
+    Pump(50);
+    return message;
+  }
+};
+
+TEST_F(MenuTest, F10AndTheButtonOpenTheMenuUnderTheButtonWithTheWindowsChoices) {
+  const std::vector<std::string> items = {"字库(&Z)",         "屏蔽字(&B)…",  "不重复(&U)", "显示拼音(&P)",
+                                          "导出为 CSV(&E)…", "", "关于昵称生成器(&A)"};
+  RECT button;
+  GetWindowRect(Control(Id::菜单), &button);
+  MenuSeen seen;
+  std::thread user([&] { seen = SeeMenu(); });
+  MSG f10{Control(Id::编辑框_生成数), WM_SYSKEYDOWN, VK_F10, 0, 0, {}};
+  EXPECT_TRUE(window.PreTranslateMessage(f10));
+  user.join();
+  EXPECT_EQ(seen.items, items);
+  EXPECT_EQ(seen.place.left, button.left);
+  EXPECT_EQ(seen.place.top, button.bottom);
+  EXPECT_FALSE(seen.states[2] & MF_CHECKED);
+  EXPECT_FALSE(seen.states[3] & MF_CHECKED);
+
+  // A click on 菜单 (a press and a release on it) opens it too, with the choices checked.
+  Choose(IDM_UNIQUE);
+  Choose(IDM_READINGS);
+  std::thread clicker([&] { seen = SeeMenu(); });
+  SendMessageW(Control(Id::菜单), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 12));
+  SendMessageW(Control(Id::菜单), WM_LBUTTONUP, 0, MAKELPARAM(12, 12));
+  clicker.join();
+  EXPECT_EQ(seen.items, items);
+  EXPECT_TRUE(seen.states[2] & MF_CHECKED);
+  EXPECT_TRUE(seen.states[3] & MF_CHECKED);
+  Pump(50);
+  EXPECT_TRUE(IsWindowVisible(window.hwnd())) << "Esc leaves the window as it was";
+
+  // Shift+F10 is the list's: the program menu does not take it.
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  MSG shiftF10{List(), WM_SYSKEYDOWN, VK_F10, 0, 0, {}};
+  EXPECT_FALSE(window.PreTranslateMessage(shiftF10));
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+}
+
+TEST_F(MenuTest, EachPoolIsDrawnFromAndTheDefaultIsTheWindows) {
+  Options("6000", "1", "1");
+  struct Case {
+    int command;
+    nickname::CharPool pool;
+  };
+  for (Case c : {Case{IDM_POOL_COMMON, nickname::CharPool::Common}, Case{IDM_POOL_GB2312, nickname::CharPool::Gb2312},
+                 Case{IDM_POOL_DEFAULT, nickname::CharPool::Default}}) {
+    Choose(c.command);
+    EXPECT_EQ(window.choices().pool, c.pool);
+    ASSERT_TRUE(Generate());
+    auto pool = nickname::PoolCodes(c.pool);
+    std::set<std::uint16_t> drawn;
+    for (const auto& name : Nicknames()) {
+      ASSERT_EQ(name.size(), 2u);
+      ASSERT_TRUE(std::binary_search(pool.begin(), pool.end(), nickname::CodeAt(name, 0))) << name;
+      drawn.insert(nickname::CodeAt(name, 0));
+    }
+    EXPECT_GT(drawn.size(), pool.size() / 2);
+  }
+}
+
+TEST_F(MenuTest, TheBlocklistDialogCountsHanCharactersAndKeepsThemOut) {
+  // Cancel keeps what was there; OK (Enter in the box) takes the box.
+  std::string countLine;
+  auto answer = [&](const wchar_t* typed, bool confirm) {
+    std::thread user([&] {
+      HWND dialog = FindOwnedDialog(window.hwnd(), 5000);
+      if (!dialog) return;
+      // As typing does it (a multi-line box tells no change made by WM_SETTEXT).
+      HWND box = GetDlgItem(dialog, IDC_BLOCKLIST_TEXT);
+      SendMessageW(box, EM_SETSEL, 0, -1);
+      SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
+      countLine = platform::GbkFromUtf16(WindowText(GetDlgItem(dialog, IDC_BLOCKLIST_COUNT)));
+      PostMessageW(dialog, WM_COMMAND, confirm ? IDOK : IDCANCEL, 0);
+    });
+    Choose(IDM_BLOCKLIST);
+    user.join();
+  };
+  answer(L"的一 是x,y 的 😀", false);
+  EXPECT_EQ(countLine, "屏蔽 3 个字") << "的, 一, 是, once each; nothing but Han characters";
+  EXPECT_TRUE(window.choices().blocked.empty()) << "cancelled";
+  const std::wstring blocked = L"的一是在不了有和人这中大为上个国我以要他时来用们生到作地于出就分对成会可主发年动";
+  answer(blocked.c_str(), true);
+  EXPECT_EQ(window.choices().blocked.size(), blocked.size());
+
+  Choose(IDM_POOL_COMMON);
+  Options("20000", "1", "3");
+  ASSERT_TRUE(Generate());
+  std::string gbk = platform::GbkFromUtf16(blocked);
+  for (const auto& name : Nicknames()) {
+    for (std::size_t i = 0; i < name.size(); i += 2) {
+      ASSERT_FALSE(nickname::ContainsAtCharacterBoundary(gbk, name.substr(i, 2))) << name;
+    }
+  }
+}
+
+TEST_F(MenuTest, ARunThatCannotBeMadeIsRefusedAndChangesNothing) {
+  Options("5", "2", "2");
+  ASSERT_TRUE(Generate());
+  const std::string before = nickname::ExportText.Copy();
+  std::thread user([&] {
+    if (HWND dialog = FindOwnedDialog(window.hwnd(), 5000)) {
+      SetDlgItemTextW(dialog, IDC_BLOCKLIST_TEXT, L"死");
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }
+  });
+  Choose(IDM_BLOCKLIST);
+  user.join();
+  SetText(Id::编辑框_指定前缀, "死神");
+  Click(Id::选择框_指定前缀);
+  EXPECT_EQ(GenerateRefused(), "指定前缀里的“死”是屏蔽字。\r\n请修改选项后再生成。");
+  Click(Id::选择框_指定前缀);
+  Choose(IDM_UNIQUE);
+  Options("1850", "1", "1");
+  EXPECT_EQ(GenerateRefused(), "不重复：这些选项只能生成 1848 个不同的昵称，少于要生成的 1850 个。\r\n请修改选项后再生成。")
+      << "the window's 1849 characters less 死";
+  EXPECT_EQ(window.rows().size(), 5u) << "the list stays";
+  EXPECT_EQ(nickname::ExportText.Copy(), before) << "and so does ExportText";
+  EXPECT_TRUE(IsWindowEnabled(Control(Id::按钮_生成)));
+}
+
+TEST_F(MenuTest, WithoutRepeatsNoNicknameComesTwice) {
+  Choose(IDM_UNIQUE);
+  Options("100000", "2", "2");
+  Click(Id::选择框_随机复姓);  // 432 × 1849² nicknames: repeats would come without the check
+  ASSERT_TRUE(Generate());
+  auto names = Nicknames();
+  ASSERT_EQ(names.size(), 100000u);
+  EXPECT_EQ(std::unordered_set<std::string>(names.begin(), names.end()).size(), names.size());
+  // All of a small space, once each.
+  Click(Id::选择框_随机复姓);
+  Options("1849", "1", "1");
+  ASSERT_TRUE(Generate());
+  names = Nicknames();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 1849u);
+}
+
+TEST_F(MenuTest, AHeadChangedDuringARunToOneTooSmallEndsItWithAMessage) {
+  // 432 × 1849 compound-surname nicknames of one character: enough for the batch at the start.
+  Choose(IDM_UNIQUE);
+  Options("500000", "1", "1");
+  SetText(Id::编辑框_指定前缀, "小");
+  Click(Id::选择框_随机复姓);
+  Click(Id::按钮_生成);
+  ASSERT_TRUE(PumpUntil([&] { return window.rows().size() >= 1000; }));
+  std::string message;
+  std::thread user([&] { message = AnswerMessage(window.hwnd(), 60000); });
+  Click(Id::选择框_指定前缀);  // 1849 nicknames with the prefix, far fewer than the rest
+  ASSERT_TRUE(AwaitRun());
+  user.join();
+  std::size_t made = window.rows().size();
+  EXPECT_LT(made, 500000u);
+  EXPECT_EQ(message, "生成了 " + std::to_string(made) + " 个昵称后停止：不重复：换成“指定前缀”后只能再生成 1849 个没有出现过的昵称，还差 " +
+                         std::to_string(500000 - made) + " 个。");
+  EXPECT_TRUE(IsWindowEnabled(Control(Id::按钮_生成)));
+}
+
+TEST_F(MenuTest, ReadingsShowInATipOverTheirRowAndGoIntoTheCsv) {
+  Choose(IDM_READINGS);
+  Options("30", "2", "2");
+  Click(Id::选择框_常用复姓);
+  ASSERT_TRUE(Generate());
+  // Every row reads as its surname is read as a surname, then character by character.
+  for (std::size_t row = 0; row < 30; ++row) {
+    std::string name = window.rows().Cell(row, 1);
+    std::wstring reading = window.listView().ReadingOf(row);
+    EXPECT_EQ(std::count(reading.begin(), reading.end(), L' '), 3) << name;
+    if (name.substr(0, 4) == "尉迟") {
+      EXPECT_EQ(reading.substr(0, 6), L"yù chí");
+    }
+  }
+  // The pointer resting on the second row shows its reading under it.
+  RECT second;
+  ListView_GetItemRect(List(), 1, &second, LVIR_BOUNDS);
+  SetCursorPos(0, 0);
+  POINT at{second.left + 60, (second.top + second.bottom) / 2};
+  SendMessageW(List(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  Pump(static_cast<int>(shell::ResultListView::kTipDelayMs) + 300);
+  HWND tip = window.listView().readingTip();
+  ASSERT_TRUE(IsWindowVisible(tip));
+  TTTOOLINFOW tool{};
+  wchar_t text[256] = {};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = List();
+  tool.uId = reinterpret_cast<UINT_PTR>(List());
+  tool.lpszText = text;
+  SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_EQ(std::wstring(text), window.listView().ReadingOf(1));
+  RECT shown;
+  GetWindowRect(tip, &shown);
+  POINT rowBottom{0, second.bottom};
+  ClientToScreen(List(), &rowBottom);
+  EXPECT_GE(shown.top, rowBottom.y) << "under the row";
+  SendMessageW(List(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(tip));
+
+  // 导出为 CSV: UTF-8 with a mark, the header with 拼音, the rows with their readings.
+  std::wstring name = (folder / L"names.csv").wstring();
+  std::thread user([&] { DriveSaveDialog(window.hwnd(), &name); });
+  Choose(IDM_EXPORT_CSV);
+  user.join();
+  std::string csv = ReadFile(folder / L"names.csv");
+  std::string expected = "\xEF\xBB\xBF" + platform::Utf8FromUtf16(L"序号,昵称,拼音") + "\r\n";
+  for (std::size_t row = 0; row < 30; ++row) {
+    expected += std::to_string(row + 1) + "," + platform::Utf8FromUtf16(platform::Utf16FromGbk(window.rows().Cell(row, 1))) +
+                "," + platform::Utf8FromUtf16(window.listView().ReadingOf(row)) + "\r\n";
+  }
+  EXPECT_EQ(csv, expected);
+}
+
+TEST_F(MenuTest, WithoutReadingsTheCsvHasNicknamesOnlyAndNoTipShows) {
+  Options("3", "2", "2");
+  SetText(Id::编辑框_指定后缀, "a,\"b\"");
+  Click(Id::选择框_指定后缀);
+  ASSERT_TRUE(Generate());
+  SendMessageW(List(), WM_MOUSEMOVE, 0, MAKELPARAM(60, 30));
+  Pump(static_cast<int>(shell::ResultListView::kTipDelayMs) + 300);
+  EXPECT_FALSE(IsWindowVisible(window.listView().readingTip()));
+  std::wstring name = (folder / L"plain").wstring();
+  std::thread user([&] { DriveSaveDialog(window.hwnd(), &name); });
+  Choose(IDM_EXPORT_CSV);
+  user.join();
+  std::string csv = ReadFile(folder / L"plain.csv");
+  std::string expected = "\xEF\xBB\xBF" + platform::Utf8FromUtf16(L"序号,昵称") + "\r\n";
+  for (std::size_t row = 0; row < 3; ++row) {
+    std::string body = window.rows().Cell(row, 1).substr(0, 4);
+    expected += std::to_string(row + 1) + ",\"" + platform::Utf8FromUtf16(platform::Utf16FromGbk(body)) + "a,\"\"b\"\"\"\r\n";
+  }
+  EXPECT_EQ(csv, expected) << "the .csv extension added, the suffix quoted";
+  EXPECT_EQ(nickname::ExportText.Copy().find("\xEF\xBB\xBF"), std::string::npos) << "导出昵称's text untouched";
+}
+
+TEST_F(MenuTest, AboutGivesTheVersionAndTheDataItsCharactersComeFrom) {
+  std::string message;
+  std::thread user([&] { message = AnswerMessage(window.hwnd()); });
+  Choose(IDM_ABOUT);
+  user.join();
+  EXPECT_EQ(message.rfind("昵称生成器 " NICKNAME_VERSION "\r\n", 0), 0u) << message;
+  EXPECT_NE(message.find("Unihan"), std::string::npos);
+  EXPECT_NE(message.find("LICENSE-Unicode.txt"), std::string::npos);
+}
+
+}  // namespace
