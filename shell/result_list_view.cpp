@@ -29,8 +29,8 @@ constexpr UINT_PTR kTipTimer = 1;
 
 void ResultListView::Attach(HWND list) {
   list_ = list;
-  tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0,
-                         0, list, nullptr, GetModuleHandleW(nullptr), nullptr);
+  tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0,
+                         0, 0, 0, list, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (tip_) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -56,10 +56,13 @@ std::wstring ResultListView::ReadingOf(std::size_t row) {
   std::vector<std::uint32_t> surnames;
   auto copied = rows_.Copy(row, row, &surnames);
   if (copied.empty() || copied[0][1].empty()) return {};
-  if (!reader_) reader_ = std::make_unique<results::PinyinReader>(results::PinyinStyle::Marks, false, std::vector<std::uint16_t>{});
+  if (!reader_)
+    reader_ = std::make_unique<results::PinyinReader>(results::PinyinStyle::Marks, false,
+                                                      std::vector<std::uint16_t>{});
   const std::string& nickname = copied[0][1];
   std::string reading(reader_->MaxSize(nickname.size(), 1), '\0');
-  reading.resize(static_cast<std::size_t>(reader_->Write(nickname, surnames[0], reading.data()) - reading.data()));
+  reading.resize(
+      static_cast<std::size_t>(reader_->Write(nickname, surnames[0], reading.data()) - reading.data()));
   return platform::Utf16FromCodePage(platform::kUtf8CodePage, reading);
 }
 
@@ -169,6 +172,7 @@ void ResultListView::OnCacheHint(const NMLVCACHEHINT& hint) {
   cache_.clear();
   if (hint.iFrom < 0 || hint.iTo < hint.iFrom) return;
   cacheFirst_ = static_cast<std::size_t>(hint.iFrom);
+  cacheClears_ = rows_.clears();  // before the copy: a clear in between makes the copy stale
   for (auto& row : rows_.Copy(cacheFirst_, static_cast<std::size_t>(hint.iTo))) {
     auto& shown = cache_.emplace_back();
     for (std::size_t column = 0; column < row.size(); ++column)
@@ -181,8 +185,10 @@ void ResultListView::OnGetDisplayInfo(NMLVDISPINFOW& info) {
   if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0 || item.iItem < 0) return;
   auto row = static_cast<std::size_t>(item.iItem);
   std::wstring text;
-  if (row >= cacheFirst_ && row - cacheFirst_ < cache_.size() && item.iSubItem >= 0 &&
-      item.iSubItem < results::ResultRows::kColumns) {
+  // The cache holds rows of the list as it was when they were copied: after a clear, the rows
+  // themselves are asked, until the view has caught up.
+  if (cacheClears_ == rows_.clears() && row >= cacheFirst_ && row - cacheFirst_ < cache_.size() &&
+      item.iSubItem >= 0 && item.iSubItem < results::ResultRows::kColumns) {
     text = cache_[row - cacheFirst_][static_cast<std::size_t>(item.iSubItem)];
   } else {
     text = platform::Utf16FromGbk(rows_.Cell(row, item.iSubItem));

@@ -73,6 +73,7 @@ class ResultListView {
   bool pending_ = false;  // the rows changed since
   // The rows the view is drawing, copied under one lock; emptied whenever the rows change.
   std::size_t cacheFirst_ = 0;
+  std::uint32_t cacheClears_ = 0;  // the rows' clears when the cache was made
   std::vector<std::array<std::wstring, results::ResultRows::kColumns>> cache_;
   // The readings' tip: shown for tipRow_, the row under the pointer.
   bool readings_ = false;
