@@ -2,7 +2,8 @@
 // until the list shows every row, the peak memory, and how long the window takes to answer a
 // message from another thread while the run goes on, and how long 复制全部昵称 takes then.
 // bench/window_bench.sh adds the answers to real input.
-// Usage: window_bench.exe [COUNT[:A-B]...]   (lengths 2-3 unless given)
+// Usage: window_bench.exe [COUNT[:A-B[:menu]]...]   (lengths 2-3 unless given; with menu, the
+// program menu's 常用字, 不重复 and a blocklist of the 100 most common characters are on)
 #include <windows.h>
 
 #include <commctrl.h>
@@ -16,6 +17,7 @@
 
 #include "codepage936.h"
 #include "main_window.h"
+#include "resource.h"
 
 namespace {
 
@@ -29,9 +31,29 @@ void Serve(shell::MainWindow& window) {
   }
 }
 
-void Run(int count, int shortest, int longest) {
+// 常用字, 不重复, and the 100 most common characters blocked, typed into the 屏蔽字 dialog.
+void ChooseFromTheMenu(shell::MainWindow& window) {
+  window.OnProgramMenuCommand(IDM_POOL_COMMON);
+  window.OnProgramMenuCommand(IDM_UNIQUE);
+  std::thread user([&] {
+    HWND dialog = nullptr;
+    for (int i = 0; i < 500 && !(dialog = FindWindowW(L"#32770", nullptr)); ++i) Sleep(10);
+    const wchar_t* common =
+        L"的一是在不了有和人这中大为上个国我以要他时来用们生到作地于出就分对成会可主发年动同工也能下过子说产"
+        L"种面而方后多定行"
+        L"学法所民得经十三之进着等部度家电力里如水化高自二理起小物现实加量都两体制机当使点从业本去把性好应开"
+        L"它合还因由其些然前外";
+    SetDlgItemTextW(dialog, IDC_BLOCKLIST_TEXT, common);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  window.OnProgramMenuCommand(IDM_BLOCKLIST);
+  user.join();
+}
+
+void Run(int count, int shortest, int longest, bool menu) {
   shell::MainWindow window;
   window.Create(GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+  if (menu) ChooseFromTheMenu(window);
   SetWindowTextW(window.Control(shell::ControlId::编辑框_生成数), std::to_wstring(count).c_str());
   SetWindowTextW(window.Control(shell::ControlId::编辑框_字数1), std::to_wstring(shortest).c_str());
   SetWindowTextW(window.Control(shell::ControlId::编辑框_字数2), std::to_wstring(longest).c_str());
@@ -97,10 +119,10 @@ void Run(int count, int shortest, int longest) {
   PROCESS_MEMORY_COUNTERS memory{};
   GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
   std::printf(
-      "%9d nicknames of %d-%d: %6.2f s until the list shows them all; peak memory %6.1f MB; "
+      "%9d nicknames of %d-%d%s: %6.2f s until the list shows them all; peak memory %6.1f MB; "
       "slowest answer during the run %llu ms; copying them all %s\n",
-      count, shortest, longest, elapsed / 1000.0, memory.PeakPagefileUsage / 1048576.0, slowest.load(),
-      copying.c_str());
+      count, shortest, longest, menu ? " (common, 100 blocked, unique)" : "", elapsed / 1000.0,
+      memory.PeakPagefileUsage / 1048576.0, slowest.load(), copying.c_str());
   std::fflush(stdout);
 }
 
@@ -112,11 +134,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     int count = 0, shortest = 2, longest = 3;
     std::sscanf(argv[i], "%d:%d-%d", &count, &shortest, &longest);
-    Run(count, shortest, longest);
+    Run(count, shortest, longest, std::string(argv[i]).ends_with(":menu"));
   }
   if (argc < 2) {
-    Run(100000, 2, 3);
-    Run(1000000, 2, 3);
+    Run(100000, 2, 3, false);
+    Run(1000000, 2, 3, false);
   }
   return 0;
 }

@@ -75,7 +75,7 @@ for build in "${builds[@]}"; do
   tests/gui/layout_places.sh "$dir/tests/layout_places.exe" "$NICKNAME_LAYOUT_PLACES" "$root" >/dev/null
   source tests/gui/xdo.sh
   echo "== $build: window_bench.exe"
-  scripts/wine-run.sh "$dir/bench/window_bench.exe" 100000 1000000 1000000:50-50 | tr -d '\r'
+  scripts/wine-run.sh "$dir/bench/window_bench.exe" 100000 1000000 1000000:2-3:menu 1000000:50-50 | tr -d '\r'
 
   echo "== $build: real input during runs ($tries tries)"
   start
@@ -91,7 +91,7 @@ for build in "${builds[@]}"; do
     options "$1" "$2"
     for try in $(seq "$tries"); do
       echo "   $lengths, try $try" >&2
-      for step in grey drag check header clear export minimise; do
+      for step in grey drag check header clear export menu dialog minimise; do
         if [ "$step" = grey ]; then
           out=$(probe grey | sed 's/^grey/greyed-button/' || true)
         else

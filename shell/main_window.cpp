@@ -192,6 +192,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRunFinishedMessage:
       OnRunFinished();
       return 0;
+    case WM_ENTERIDLE:
+      if (wParam == MSGF_MENU) OnMenuIdle();
+      return 0;
     case WM_DESTROY:
       OnDestroy();
       return 0;

@@ -102,6 +102,7 @@ class MainWindow {
                    bool running) const;
   static std::wstring HeadName(nickname::HeadKind head);
   void OnBlocklistChosen();
+  void OnMenuIdle();
   void OnAboutChosen();
   void OnClearClicked();
   void OnExportClicked();

@@ -32,13 +32,19 @@ void MainWindow::ShowProgramMenu() {
   }
   CheckMenuItem(items, IDM_UNIQUE, MF_BYCOMMAND | (choices_.unique ? MF_CHECKED : MF_UNCHECKED));
   CheckMenuItem(items, IDM_READINGS, MF_BYCOMMAND | (choices_.readings ? MF_CHECKED : MF_UNCHECKED));
-  // Under the button, its left edge at the button's.
+  // Under the button, its left edge at the button's. (OnMenuIdle keeps the button's tooltip off it.)
   RECT button{};
   GetWindowRect(Control(ControlId::菜单), &button);
-  int command = TrackPopupMenu(items, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_NONOTIFY, button.left,
-                               button.bottom, 0, hwnd_, nullptr);
+  int command = TrackPopupMenu(items, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, button.left, button.bottom, 0,
+                               hwnd_, nullptr);
   DestroyMenu(menu);
   if (command) OnProgramMenuCommand(command);
+}
+
+// A menu of the window waits for the user. A tooltip that the pointer's last rest on a title-strip
+// button timed would now stand over the menu's first item: it goes.
+void MainWindow::OnMenuIdle() {
+  if (tooltip_ && IsWindowVisible(tooltip_)) SendMessageW(tooltip_, TTM_POP, 0, 0);
 }
 
 void MainWindow::OnProgramMenuCommand(int command) {

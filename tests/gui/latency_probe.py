@@ -15,6 +15,8 @@ Steps (each prints "name milliseconds" or "name FAILED reason"):
   clear       click 清除列表; until the list's first rows show other nicknames or none
   export      click 导出昵称; until the save dialog shows; type a name and Return; until the
               dialog has gone (the name comes from $LATENCY_EXPORT_NAME, default names.txt)
+  menu        click 菜单; until its menu shows (a new window below the button); Esc
+  dialog      click 菜单 and press B (屏蔽字…); from the key until the 屏蔽字 dialog shows; Esc
   minimise    click 最小化; until the window is unmapped
   close       click 关闭; until the window is gone
   jump:NAME   rest the pointer on the picture button NAME (关闭, 最小化, ...), then move it in
@@ -229,6 +231,55 @@ def step_export(w):
     return None, "the dialog stayed"
 
 
+def viewable_windows():
+    found = set()
+    for child in root.query_tree().children:
+        try:
+            if child.get_attributes().map_state == X.IsViewable:
+                found.add(child.id)
+        except error.XError:
+            continue
+    return found
+
+
+def open_menu(w):
+    """Clicks 菜单 and waits for its menu: a new window whose top is the button's bottom, higher
+    than a tooltip of the button would be."""
+    before = viewable_windows()
+    ox, oy = window_origin(w)
+    button_place = place("菜单")
+    bottom = oy + button_place[1] + button_place[3]
+
+    def shown():
+        for window_id in viewable_windows() - before:
+            child = d.create_resource_object("window", window_id)
+            top = root.translate_coords(child, 0, 0).y
+            if abs(top - bottom) <= 2 and child.get_geometry().height > 3 * button_place[3]:
+                return True
+        return False
+
+    click_at(w, *centre(place("菜单")))
+    return wait_until(shown)
+
+
+def step_menu(w):
+    result = open_menu(w)
+    key("Escape")
+    time.sleep(0.2)
+    return result, "no menu under the button"
+
+
+def step_dialog(w):
+    if open_menu(w) is None:
+        key("Escape")
+        return None, "no menu under the button"
+    key("b")
+    result = wait_until(lambda: find_named("屏蔽字") is not None)
+    key("Escape")
+    wait_until(lambda: find_named("屏蔽字") is None)
+    return result, "no 屏蔽字 dialog"
+
+
 def step_minimise(w):
     click_at(w, *centre(place("最小化")))
     return wait_until(lambda: not mapped(w)), "the window stayed"
@@ -261,8 +312,8 @@ def step_idle(w):
 
 
 STEPS = {"grey": step_grey, "drag": step_drag, "check": step_check, "header": step_header,
-         "clear": step_clear, "export": step_export, "minimise": step_minimise, "close": step_close,
-         "idle": step_idle}
+         "clear": step_clear, "export": step_export, "menu": step_menu, "dialog": step_dialog,
+         "minimise": step_minimise, "close": step_close, "idle": step_idle}
 
 
 def main():

@@ -335,4 +335,43 @@ TEST_F(MenuTest, AboutGivesTheVersionAndTheDataItsCharactersComeFrom) {
   EXPECT_NE(message.find("LICENSE-Unicode.txt"), std::string::npos);
 }
 
+// At whatever scale the system runs (the display-scale test runs this at 96 to 192 DPI): every
+// text of the 屏蔽字 dialog inside its control, measured with the control's own font.
+TEST_F(MenuTest, TheBlocklistDialogsTextsFitTheirControls) {
+  std::vector<std::string> problems;
+  int dialogWidth = 0;
+  std::thread user([&] {
+    HWND dialog = FindOwnedDialog(window.hwnd(), 5000);
+    if (!dialog) {
+      problems.push_back("no dialog");
+      return;
+    }
+    for (int id : {IDC_BLOCKLIST_PROMPT, IDC_BLOCKLIST_COUNT, IDOK, IDCANCEL}) {
+      HWND control = GetDlgItem(dialog, id);
+      std::wstring text = WindowText(control);
+      HDC dc = GetDC(control);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+      SIZE ink{};
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &ink);
+      SelectObject(dc, old);
+      ReleaseDC(control, dc);
+      RECT area;
+      GetClientRect(control, &area);
+      int edges = id == IDOK || id == IDCANCEL ? 8 : 0;  // a button's frame
+      if (ink.cx > area.right - edges || ink.cy > area.bottom)
+        problems.push_back(platform::GbkFromUtf16(text) + " needs " + std::to_string(ink.cx) + "x" +
+                           std::to_string(ink.cy) + " in " + std::to_string(area.right) + "x" +
+                           std::to_string(area.bottom));
+    }
+    RECT place;
+    GetWindowRect(dialog, &place);
+    dialogWidth = place.right - place.left;
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  Choose(IDM_BLOCKLIST);
+  user.join();
+  EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+  std::printf("the blocklist dialog is %d pixels wide\n", dialogWidth);
+}
+
 }  // namespace
