@@ -117,10 +117,23 @@ def mapped(window):
         return False
 
 
+NET_WM_NAME = d.intern_atom("_NET_WM_NAME")
+UTF8_STRING = d.intern_atom("UTF8_STRING")
+
+
+def window_name(window):
+    """The window's title: _NET_WM_NAME (UTF-8, as Wine sets it for any title), else WM_NAME."""
+    named = window.get_full_property(NET_WM_NAME, UTF8_STRING)
+    if named is not None:
+        value = named.value
+        return value.decode("utf-8", "replace") if isinstance(value, bytes) else value
+    return window.get_wm_name()
+
+
 def find_named(name):
     for child in root.query_tree().children:
         try:
-            if child.get_wm_name() == name and child.get_attributes().map_state == X.IsViewable:
+            if window_name(child) == name and child.get_attributes().map_state == X.IsViewable:
                 return child
         except error.XError:
             continue
