@@ -1,0 +1,390 @@
+#!/usr/bin/env bash
+# The real program under Wine, its 菜单 used as a person uses it: xdotool clicks and keys through
+# the X server, Chinese text pasted from the X clipboard. Checked in what the program writes
+# (exports of 导出昵称 and 导出为 CSV, read by tests/gui/menu_check.py against the engine's own
+# tables), in its message boxes (found as windows the main window owns, read with
+# owned_window_text) and in screenshots of its menus:
+#   - F10 and 菜单 open the menu under the button; 字库 shows its choice as a radio bullet;
+#   - 常用字 (Z, C): every character of 5,000 nicknames is a common one;
+#   - 屏蔽字: characters pasted into the dialog (which counts them) and confirmed with Enter
+#     stay out of 20,000 nicknames;
+#   - a prefix with a blocked character, and 不重复 asking more than the options give: a message
+#     box says why, and the list and the export stay as they were;
+#   - 不重复: 100,000 nicknames, none twice; a head box switched during a run to a head that
+#     cannot give the rest ends the run with a message that counts what was made;
+#   - 显示拼音 and 导出为 CSV: readings in a tip under the row and in the CSV, a prefix with a
+#     comma and a quote quoted;
+#   - closed and started again: the default pool, no blocked characters, no choice checked.
+# Screenshots in ARTIFACT_DIR/menu/: menu.png (the menu and 字库 open), blocklist-dialog.png,
+# refused-prefix.png, refused-too-few.png, stopped.png (the message boxes), reading-tip.png
+# (the tip under a row), menu-after-restart.png.
+# Usage: menu_blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR OWNED_WINDOW_TEXT
+set -euo pipefail
+source "$(dirname "$0")/xdo.sh"
+exe=$1 artifacts=$2/menu source_dir=$3 texts_exe=$4
+check() { python3 "$source_dir/tests/gui/menu_check.py" "$source_dir" "$@"; }
+mkdir -p "$artifacts"
+start_work menu
+paste_pid=
+trap 'if [ -n "$pid" ]; then end_process "$pid"; fi; if [ -n "$paste_pid" ]; then kill "$paste_pid" 2>/dev/null || true; fi
+      rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "$artifacts/failed.png" 2>/dev/null || true
+  exit 1
+}
+step() { echo "== $* ($SECONDS s)"; }
+
+title='^朔禾 - 昵称生成器$'
+save_as='^Save As$'
+# Blocked in the dialog: seven characters of both pools, with a repeat and characters that are
+# no Han characters, which the dialog does not count.
+blocked=的一是了我人在
+blocklist_text="的一是了 我,人在a的"
+
+# The program runs from a folder of its own: the save dialogs open there.
+cp "$exe" "$work/nickname-generator.exe"
+start_program() {
+  "$source_dir/scripts/wine-run.sh" "$work/nickname-generator.exe" >/dev/null 2>&1 &
+  pid=$!
+  window=$(find_window "$title" 30) || fail "no window"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  read -r width height <<<"$window_size"
+  [ "$WIDTH" = "$width" ] && [ "$HEIGHT" = "$height" ] || fail "the window is ${WIDTH}x$HEIGHT"
+}
+close_program() {
+  click $(centre 关闭)
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end after 关闭"
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" = 0 ] || fail "exit code $status after 关闭"
+}
+
+# point X Y: the pointer to X, Y of the screen. (A move with --sync to where the pointer already
+# is would wait for a motion that never comes.)
+point() {
+  [ "$(xdotool getmouselocation | cut -d' ' -f1-2)" = "x:$1 y:$2" ] || xdotool mousemove --sync "$1" "$2"
+}
+click() { point $((X + $1)) $((Y + $2)); sleep 0.1; xdotool click 1; sleep 0.2; }
+# Right of the window, where the pointer lights up nothing and shows no tip.
+away() { point $((X + width + 40)) $((Y + height / 2)); }
+# crop LEFT TOP WIDTH HEIGHT FILE: a part of the screen, LEFT and TOP in the window.
+crop() { import -window root -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage "$5"; }
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
+list_picture() { crop $(place_of 超级列表框1) "$1"; }
+# Whether 一键 生成 is enabled: its text black, not the grey of a disabled button.
+generate_enabled() {
+  crop $(place_of 按钮_生成) "$work/button.png"
+  [ "$(convert "$work/button.png" -shave 3x3 -colorspace gray -format '%[fx:minima < 0.3]' info:)" = 1 ]
+}
+alive() { kill -0 "$pid" 2>/dev/null || fail "the program has ended"; }
+
+# type_into NAME TEXT: replaces the text of an edit box with TEXT typed on the keyboard.
+type_into() {
+  click $(inside "$1" 15 10)
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 20 "$2"
+}
+# offer TEXT: the X clipboard holds TEXT (for Ctrl+V) until the next offer or the end.
+offer() {
+  [ -z "$paste_pid" ] || kill "$paste_pid" 2>/dev/null || true
+  printf %s "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  paste_pid=$!
+  for _ in $(seq 50); do [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
+  fail "xclip does not offer $1"
+}
+# paste_into NAME TEXT: replaces the text of an edit box of the window with TEXT, pasted.
+paste_into() {
+  offer "$2"
+  click $(inside "$1" 15 10)
+  xdotool key ctrl+a ctrl+v
+  sleep 0.2
+}
+
+# generate WHAT: presses 一键 生成 and waits until the run is over: the list shows other rows
+# than before (a run's first rows are new random nicknames) and the button is enabled again.
+generate() {
+  away
+  list_picture "$work/list-before.png"
+  click $(centre 按钮_生成)
+  away
+  for _ in $(seq 600); do
+    alive
+    sleep 0.1
+    list_picture "$work/list-now.png"
+    same "$work/list-now.png" "$work/list-before.png" && continue
+    generate_enabled && return 0
+  done
+  fail "the run for $1 did not end within a minute"
+}
+
+# save_dialog NAME: types NAME into the save dialog that has just been asked for and waits
+# until the file is in the program's folder (an export writes a temporary file and renames it).
+save_dialog() {
+  local dialog
+  dialog=$(find_window "$save_as" 20) || fail "no save dialog for $1"
+  # The dialog fills its folder view after it shows; keys typed before that can get lost, so
+  # type again while it is still there and no file has come.
+  for _ in 1 2 3; do
+    sleep 0.7
+    window_shown "$save_as" || break
+    key_to "$dialog" End shift+Home Delete
+    xdotool type --window "$dialog" --delay 20 "$1" 2>/dev/null || true
+    key_to "$dialog" Return
+    for _ in $(seq 50); do [ -e "$work/${2:-$1}" ] && break 2; sleep 0.1; done
+  done
+  [ -e "$work/${2:-$1}" ] || fail "no file ${2:-$1} in the program's folder"
+  for _ in $(seq 50); do window_shown "$save_as" || return 0; sleep 0.1; done
+  fail "the save dialog stays after $1"
+}
+export_nicknames() { away; click $(centre 按钮_导出); save_dialog "$1"; }
+
+# popup LEFT TOP: the program's window that stands with its top left corner at LEFT, TOP of the
+# screen (a menu), waited for.
+popup() {
+  local candidate
+  for _ in $(seq 50); do
+    for candidate in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      [ "$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null | grep -E '^[XY]=' | tr '\n' ' ')" = \
+        "X=$1 Y=$2 " ] && { echo "$candidate"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+# open_menu HOW: opens the program menu with a click on 菜单 or F10; it shows under the button,
+# its left edge at the button's. Sets menu, menu_left, menu_top, menu_width.
+open_menu() {
+  read -r menu_left menu_top _ <<<"$(place_of 菜单)"
+  menu_left=$((X + menu_left)) menu_top=$((Y + menu_top + ${place[菜单]##* }))
+  if [ "$1" = F10 ]; then
+    away
+    key_to "$window" F10
+  else
+    # Away at once: the button's tip would show over the menu.
+    read -r x y <<<"$(centre 菜单)"
+    point $((X + x)) $((Y + y))
+    xdotool sleep 0.1 click 1
+    away
+  fi
+  menu=$(popup $menu_left $menu_top) || fail "no menu under 菜单 after $1"
+  menu_width=$(xdotool getwindowgeometry --shell "$menu" | sed -n 's/^WIDTH=//p')
+}
+# menu_keys KEY...: keys to the open menu (it takes them from the focused window).
+menu_keys() { xdotool key "$@"; xdotool keyup "$@"; sleep 0.2; }
+menu_closed() {
+  for _ in $(seq 30); do
+    [ -z "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window")" ] && return 0
+    sleep 0.1
+  done
+  fail "a menu or a box stays open after $1"
+}
+# choose HOW KEY...: opens the menu and chooses with the keys.
+choose() { open_menu "$1"; shift; menu_keys "$@"; menu_closed "choosing $*"; }
+
+# look_at_menu HOW PICTURE: opens the menu and 字库 in it, keeps a picture of both in PICTURE
+# and closes them. Sets checked (the items of the menu with a check mark, 0 for the top one)
+# and pool (the item of 字库 with the radio bullet).
+look_at_menu() {
+  local pools candidate pools_width pools_height
+  open_menu "$1"
+  menu_keys z
+  for _ in $(seq 50); do
+    for candidate in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null | sed 's/^/pools_/')"
+      [ "${pools_X:-0}" -ge $((menu_left + menu_width - 8)) ] && [ "${pools_Y:-0}" = "$menu_top" ] &&
+        pools=$candidate && break 2
+    done
+    sleep 0.1
+  done
+  [ -n "${pools:-}" ] || fail "字库 does not open beside the menu"
+  sleep 0.3
+  import -window root "$work/menu-screen.png"
+  local menu_height
+  menu_height=$(xdotool getwindowgeometry --shell "$menu" | sed -n 's/^HEIGHT=//p')
+  convert "$work/menu-screen.png" -crop "${menu_width}x$menu_height+$menu_left+$menu_top" +repage "$work/menu.png"
+  convert "$work/menu-screen.png" -crop "${pools_WIDTH}x$pools_HEIGHT+$pools_X+$pools_Y" +repage "$work/pools.png"
+  convert "$work/menu-screen.png" -crop $((pools_X + pools_WIDTH + 10 - X + 10))x$((height + 20))+$((X - 10))+$((Y - 10)) \
+    +repage "$2"
+  local item_height=$(((pools_HEIGHT - 6) / 3))  # its three items; the menu's are as high
+  checked=$(check marks "$work/menu.png" $item_height) && pool=$(check marks "$work/pools.png" $item_height) ||
+    fail "the menu's pictures cannot be read"
+  menu_keys Escape Escape
+  menu_closed "Escape"
+}
+
+# message_box: the message box the window owns (a dialog window of the program with the same
+# title, WM_TRANSIENT_FOR the window), waited for; its text goes to $work/message.txt.
+message_box() {
+  local candidate owner
+  for _ in $(seq "$((${1:-10} * 10))"); do
+    alive
+    for candidate in $(xdotool search --onlyvisible --name "$title" 2>/dev/null); do
+      [ "$candidate" != "$window" ] || continue
+      owner=$(xprop -id "$candidate" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
+      if [ -n "$owner" ] && [ $((owner)) = "$window" ]; then
+        box=$candidate
+        "$source_dir/scripts/wine-run.sh" "$texts_exe" "${title:1:-1}" >"$work/message.txt" </dev/null ||
+          fail "the message box has no text"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  fail "no message box owned by the window"
+}
+# answer_message PICTURE: keeps a picture of the window with the message box over it, answers the
+# box with Enter and waits until it has gone and 一键 生成 is enabled.
+answer_message() {
+  crop -10 -10 $((width + 20)) $((height + 20)) "$1"
+  key_to "$box" Return
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -qx "$box" || break
+    sleep 0.1
+  done
+  ! xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -qx "$box" || fail "Enter does not answer the message box"
+  for _ in $(seq 50); do generate_enabled && return 0; alive; sleep 0.1; done
+  fail "一键 生成 is not enabled after the message"
+}
+
+start_program
+
+step "F10 opens the menu; the default pool is chosen, nothing is checked"
+look_at_menu F10 "$artifacts/menu.png"
+[ "$pool" = 0 ] && [ -z "$checked" ] || fail "at the start 字库 marks item '$pool' and the menu items '$checked'"
+
+step "常用字 (Z, C): 5,000 nicknames of common characters"
+choose 菜单 z c
+look_at_menu 菜单 "$work/menu-common.png"
+[ "$pool" = 1 ] || fail "after 常用字 字库 marks item '$pool'"
+type_options "$window" 2-3 5000
+generate "5,000 nicknames"
+export_nicknames common.txt
+check bodies "$work/common.txt" common 5000 2 3 "" || fail "5,000 nicknames with 常用字"
+
+step "屏蔽字: pasted into the dialog, Enter confirms; 20,000 nicknames without them"
+open_menu 菜单
+menu_keys b
+dialog=$(find_window '^屏蔽字$' 10) || fail "no 屏蔽字 dialog"
+owner=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+[ -n "$owner" ] && [ $((owner)) = "$window" ] || fail "the 屏蔽字 dialog is not the window's"
+offer "$blocklist_text"
+key_to "$dialog" ctrl+v
+# What the dialog shows: its prompt, the pasted text and the count of distinct Han characters.
+for _ in $(seq 30); do
+  "$source_dir/scripts/wine-run.sh" "$texts_exe" 屏蔽字 >"$work/dialog.txt" </dev/null || true
+  [ "$(sed -n 2p "$work/dialog.txt")" = "$blocklist_text" ] && break
+  sleep 0.2
+done
+[ "$(sed -n '2,$p' "$work/dialog.txt")" = "$blocklist_text"$'\n'"屏蔽 ${#blocked} 个字" ] ||
+  fail "the dialog shows: $(cat "$work/dialog.txt")"
+eval "$(xdotool getwindowgeometry --shell "$dialog" | sed 's/^/dialog_/')"
+import -window root "$work/screen.png"
+convert "$work/screen.png" -crop "${dialog_WIDTH}x$dialog_HEIGHT+$dialog_X+$dialog_Y" +repage "$artifacts/blocklist-dialog.png"
+key_to "$dialog" Return
+menu_closed "Enter in the 屏蔽字 dialog"
+type_options "$window" 2-3 20000
+generate "20,000 nicknames"
+export_nicknames blocked.txt
+check bodies "$work/blocked.txt" common 20000 2 3 "$blocked" || fail "20,000 nicknames with 屏蔽字"
+
+step "a prefix with a blocked character: refused, the list and the export stay"
+paste_into 编辑框_指定前缀 小我
+click $(centre 选择框_指定前缀)
+generate_enabled || fail "一键 生成 is not enabled before the refused run"
+list_picture "$work/list-before.png"
+click $(centre 按钮_生成)
+message_box
+check message "$work/message.txt" prefix 我 || fail "the message for a blocked prefix"
+answer_message "$artifacts/refused-prefix.png"
+away
+list_picture "$work/list-after.png"
+same "$work/list-before.png" "$work/list-after.png" || fail "the list changed after the refused run"
+export_nicknames after-prefix.txt
+cmp -s "$work/blocked.txt" "$work/after-prefix.txt" || fail "the export changed after the refused run"
+click $(centre 选择框_指定前缀)
+
+step "不重复: more than the options give is refused; 100,000 nicknames, none twice"
+choose 菜单 z d
+choose 菜单 u
+type_options "$window" 1-1 2000
+away
+list_picture "$work/list-before.png"
+click $(centre 按钮_生成)
+message_box
+check message "$work/message.txt" too-few 2000 "$blocked" || fail "the message for too few nicknames"
+answer_message "$artifacts/refused-too-few.png"
+away
+list_picture "$work/list-after.png"
+same "$work/list-before.png" "$work/list-after.png" || fail "the list changed after the refused run"
+type_options "$window" 2-2 100000
+generate "100,000 nicknames without repeats"
+export_nicknames distinct.txt
+check distinct "$work/distinct.txt" 100000 2 "$blocked" || fail "100,000 nicknames with 不重复"
+
+step "不重复: a head switched during the run to one too small for the rest ends it"
+# Compound surnames and one character give some 780,000 nicknames; the prefix x, 1,842. A run
+# of 750,000 takes a second or more here: 指定前缀 is clicked 0.3 s after 一键 生成 (in the order
+# of the clicks, so the run has read its options by then).
+type_into 编辑框_指定前缀 x
+click $(centre 选择框_随机复姓)
+type_options "$window" 1-1 750000
+read -r x y <<<"$(centre 按钮_生成)"
+read -r head_x head_y <<<"$(centre 选择框_指定前缀)"
+xdotool mousemove --sync $((X + x)) $((Y + y)) sleep 0.1 click 1 sleep 0.3 \
+  mousemove --sync $((X + head_x)) $((Y + head_y)) click 1
+message_box 60
+cp "$work/message.txt" "$work/stopped-message.txt"
+answer_message "$artifacts/stopped.png"
+export_nicknames stopped.txt
+check stopped "$work/stopped.txt" 750000 "$blocked" "$work/stopped-message.txt" || fail "the stopped run"
+
+step "显示拼音: a tip under the row; 导出为 CSV with readings and a prefix to quote"
+choose 菜单 p
+prefix='a,"b'
+type_into 编辑框_指定前缀 "$prefix"
+type_options "$window" 2-3 50
+generate "50 nicknames with readings"
+read -r list_left list_top _ <<<"$(place_of 超级列表框1)"
+at_x=$((list_left + 90)) at_y=$((list_top + 50))  # the nickname of the third row or so
+point $((X + at_x - 5)) $((Y + at_y - 5))
+sleep 0.1
+point $((X + at_x)) $((Y + at_y))
+tip=
+for _ in $(seq 30); do
+  sleep 0.1
+  tip=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -n 1) && [ -n "$tip" ] && break
+done
+[ -n "$tip" ] || fail "no tip with the reading when the pointer rests on a row"
+eval "$(xdotool getwindowgeometry --shell "$tip" | sed 's/^/tip_/')"
+# Under the row the pointer is on (rows are 17 pixels high), from the pointer on.
+[ $((tip_Y - Y - at_y)) -gt 0 ] && [ $((tip_Y - Y - at_y)) -le 20 ] && [ $((tip_X - X - at_x)) -ge -2 ] &&
+  [ $((tip_X - X - at_x)) -le 2 ] || fail "the tip stands at $tip_X,$tip_Y, the pointer at $((X + at_x)),$((Y + at_y))"
+sleep 0.2
+crop -10 -10 $((width + 20 + 100)) $((height + 20)) "$artifacts/reading-tip.png"
+away
+open_menu 菜单
+menu_keys e
+save_dialog names names.csv  # a bare name: the dialog adds .csv
+export_nicknames readings.txt
+check csv "$work/names.csv" "$work/readings.txt" "$prefix" 50 || fail "the CSV with readings"
+
+step "the menu shows 不重复 and 显示拼音 checked, 默认字库 chosen"
+look_at_menu 菜单 "$work/menu-checked.png"
+[ "$pool" = 0 ] && [ "$checked" = "2 3" ] || fail "字库 marks item '$pool' and the menu items '$checked', not 0 and 2 3"
+close_program
+
+step "started again: nothing of the last run's choices"
+start_program
+look_at_menu 菜单 "$artifacts/menu-after-restart.png"
+[ "$pool" = 0 ] && [ -z "$checked" ] || fail "after a restart 字库 marks item '$pool' and the menu items '$checked'"
+# 5,000 nicknames of one character: more than 1,849 could be without repeats, and the blocked
+# characters come back.
+type_options "$window" 1-1 5000
+generate "5,000 nicknames after a restart"
+export_nicknames restarted.txt
+check bodies "$work/restarted.txt" default 5000 1 1 "" "$blocked" || fail "5,000 nicknames after a restart"
+close_program
+echo "menu: all checks passed"

@@ -1,0 +1,188 @@
+#!/usr/bin/python3
+"""What tests/gui/menu_blackbox_test.sh reads back from the program, checked: the exports of
+导出昵称 (GBK, CR LF between nicknames), the CSV of 导出为 CSV, the texts of its message boxes
+(from owned_window_text) and the check marks in screenshots of its menus. The character sets
+come from the engine's own tables in SOURCE_DIR, never typed here.
+
+Usage: menu_check.py SOURCE_DIR COMMAND ARGUMENT...
+  bodies EXPORT POOL COUNT LOW HIGH BLOCKED [REAPPEARING]
+      COUNT nicknames of LOW to HIGH characters, all from POOL (default, common) less BLOCKED;
+      a common pool shows more characters than the default one has, a default one some outside
+      the common set; REAPPEARING: characters of which at least one must show up
+  distinct EXPORT COUNT LENGTH BLOCKED
+      COUNT different nicknames of LENGTH characters from the default pool less BLOCKED
+  stopped EXPORT COUNT BLOCKED MESSAGE_FILE
+      a run of COUNT with compound surnames and one character, stopped by a switch to a prefix:
+      fewer nicknames, all different, and the message says how many and how many were missing
+  message MESSAGE_FILE KIND ARGUMENT...
+      the text of a message box refusing a run: prefix CHARACTER | too-few COUNT BLOCKED
+  csv CSV EXPORT PREFIX COUNT
+      the CSV with readings of COUNT nicknames that start with PREFIX, the same nicknames as the
+      export of 导出昵称 holds
+  marks PICTURE ITEM_HEIGHT
+      prints the items (0 for the top one) of a menu's picture that show a check mark or a
+      radio bullet in the column left of their texts
+"""
+import csv
+import io
+import re
+import subprocess
+import sys
+
+
+def fail(message):
+    print('FAIL: ' + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def table_codes(source_dir, name):
+    text = open(f'{source_dir}/engine/unihan_tables.cpp', encoding='utf-8').read()
+    start = text.index(f'{name}[] = {{')
+    return [int(code, 16) for code in re.findall(r'0x([0-9A-Fa-f]{4})', text[start:text.index('};', start)])]
+
+
+def character(code):
+    return bytes([code >> 8, code & 0xFF]).decode('gb18030')
+
+
+def pools(source_dir):
+    common = {character(code) for code in table_codes(source_dir, 'CommonHanzi')}
+    # The window's own pool: both bytes from 0xB0 to 0xDA.
+    default = {character(lead << 8 | trail) for lead in range(0xB0, 0xDB) for trail in range(0xB0, 0xDB)}
+    if len(common) != 3500 or len(default) != 1849:
+        fail(f'the tables give {len(common)} common characters and {len(default)} in the default pool')
+    return {'common': common, 'default': default}
+
+
+def compound_surnames(source_dir):
+    text = open(f'{source_dir}/engine/surname_tables.cpp', encoding='utf-8').read()
+    table = text[text.index('CompoundSurnameText ='):]
+    return set(''.join(re.findall(r'"([^"]*)"', table[:table.index(';')])).split(' '))
+
+
+def nicknames(path):
+    data = open(path, 'rb').read()
+    if data.endswith(b'\r\n') or data.startswith(b'\xef\xbb\xbf'):
+        fail(f'{path}: a line break after the last nickname, or a byte order mark')
+    return data.decode('gbk').split('\r\n') if data else []
+
+
+def message_text(path):
+    return open(path, encoding='utf-8').read()
+
+
+def bodies(source_dir, export, pool_name, count, low, high, blocked, reappearing=''):
+    pool = pools(source_dir)
+    names = nicknames(export)
+    count, low, high, blocked = int(count), int(low), int(high), set(blocked)
+    if len(names) != count:
+        fail(f'{export}: {len(names)} nicknames, not {count}')
+    if not blocked <= pool[pool_name]:
+        fail(f'blocked characters outside the {pool_name} pool prove nothing: {blocked - pool[pool_name]}')
+    for name in names:
+        if not low <= len(name) <= high:
+            fail(f'{export}: "{name}" is not {low} to {high} characters long')
+        if not set(name) <= pool[pool_name]:
+            fail(f'{export}: "{name}" has characters outside the {pool_name} pool: {set(name) - pool[pool_name]}')
+        if set(name) & blocked:
+            fail(f'{export}: "{name}" holds the blocked {set(name) & blocked}')
+    seen = set(''.join(names))
+    if pool_name == 'common' and len(seen) <= len(pool['default']):
+        fail(f'{export}: only {len(seen)} different characters, no more than the default pool has')
+    outside = seen - pool['common']
+    if pool_name == 'default' and not outside:
+        fail(f'{export}: no character outside the common set (the default pool has 293)')
+    if reappearing and not seen & set(reappearing):
+        fail(f'{export}: none of {reappearing} in {len(names)} nicknames')
+    print(f'{export}: {len(names)} nicknames, {len(seen)} different characters, {len(outside)} outside the common set')
+
+
+def distinct(source_dir, export, count, length, blocked):
+    pool = pools(source_dir)['default'] - set(blocked)
+    names = nicknames(export)
+    if len(names) != int(count) or len(set(names)) != len(names):
+        fail(f'{export}: {len(names)} nicknames, {len(set(names))} of them different; {count} of each were wanted')
+    for name in names:
+        if len(name) != int(length) or not set(name) <= pool:
+            fail(f'{export}: "{name}" is not {length} characters of the default pool less {blocked}')
+    print(f'{export}: {len(names)} nicknames, all different')
+
+
+def stopped(source_dir, export, count, blocked, message):
+    pool = pools(source_dir)['default'] - set(blocked)
+    heads = compound_surnames(source_dir)
+    names, count = nicknames(export), int(count)
+    made = len(names)
+    if not 0 < made < count:
+        fail(f'{export}: {made} nicknames of {count}: the run was not stopped on the way')
+    if len(set(names)) != made:
+        fail(f'{export}: {made - len(set(names))} repeated nicknames')
+    for name in names:
+        if not (name[-1] in pool and name[:-1] in heads):
+            fail(f'{export}: "{name}" is not a compound surname and one character (a row with the new head?)')
+    expected = (f'生成了 {made} 个昵称后停止：不重复：换成“指定前缀”后只能再生成 {len(pool)} 个没有出现过的昵称，'
+                f'还差 {count - made} 个。\n')
+    if message_text(message) != expected:
+        fail(f'the message says {message_text(message)!r}, not {expected!r}')
+    print(f'{export}: stopped after {made} of {count} nicknames, all different; the message says so')
+
+
+def message(source_dir, path, kind, *arguments):
+    if kind == 'prefix':
+        why = f'指定前缀里的“{arguments[0]}”是屏蔽字。'
+    else:
+        count, blocked = arguments
+        left = len(pools(source_dir)['default'] - set(blocked))
+        why = f'不重复：这些选项只能生成 {left} 个不同的昵称，少于要生成的 {count} 个。'
+    expected = why + '\n请修改选项后再生成。\n'
+    if message_text(path) != expected:
+        fail(f'the message says {message_text(path)!r}, not {expected!r}')
+    print(f'the message says: {why}')
+
+
+def csv_file(source_dir, path, export, prefix, count):
+    data = open(path, 'rb').read()
+    if not data.startswith(b'\xef\xbb\xbf'):
+        fail(f'{path}: no byte order mark: {data[:16]!r}')
+    # Every record on a line of its own, ended by CR LF; the prefix's comma and quote quoted.
+    lines = data[3:].split(b'\r\n')
+    if lines[-1] != b'' or any(b'\n' in line or b'\r' in line for line in lines):
+        fail(f'{path}: records are not lines ended by CR LF')
+    records = list(csv.reader(io.StringIO(data[3:].decode('utf-8'), newline='')))
+    if records[0] != ['序号', '昵称', '拼音']:
+        fail(f'{path}: the header is {records[0]}')
+    rows, names = records[1:], nicknames(export)
+    if len(rows) != int(count) or [row[1] for row in rows if len(row) > 1] != names:
+        fail(f'{path}: {len(rows)} rows, not the {len(names)} nicknames of the export: {rows[:3]}')
+    for number, row in enumerate(rows, 1):
+        if len(row) != 3 or row[0] != str(number) or not row[1].startswith(prefix) or not row[2].strip():
+            fail(f'{path}: row {number} is {row}')
+        # A syllable for each character after the prefix.
+        if len(row[2].split()) < len(row[1]) - len(prefix):
+            fail(f'{path}: row {number} reads "{row[2]}", too few syllables for {row[1]}')
+    print(f'{path}: {len(rows)} rows, e.g. {rows[0]}')
+
+
+def marks(_, picture, item_height):
+    size = subprocess.run(['identify', '-format', '%w %h', picture], capture_output=True, check=True).stdout
+    width, height = map(int, size.split())
+    data = subprocess.run(['convert', picture, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
+    pixel = lambda x, y: data[(y * width + x) * 3:][:3]
+    # Inside the frame, each pixel line's own background (an item's highlight is another) at
+    # x = 3; a mark is what differs from it between there and the items' texts, at least three
+    # lines high (a separator is a line or two).
+    lines = [y for y in range(3, height - 3)
+             if any(sum(abs(a - b) for a, b in zip(pixel(x, y), pixel(3, y))) > 150 for x in range(4, 18))]
+    blobs = []
+    for y in lines:
+        if blobs and blobs[-1][-1] == y - 1:
+            blobs[-1].append(y)
+        else:
+            blobs.append([y])
+    items = sorted({(blob[len(blob) // 2] - 3) // int(item_height) for blob in blobs if len(blob) >= 3})
+    print(' '.join(map(str, items)))
+
+
+commands = {'bodies': bodies, 'distinct': distinct, 'stopped': stopped, 'message': message, 'csv': csv_file,
+            'marks': marks}
+commands[sys.argv[2]](sys.argv[1], *sys.argv[3:])
