@@ -2,28 +2,29 @@
 # The real program under Wine, its 菜单 used as a person uses it: xdotool clicks and keys through
 # the X server, Chinese text pasted from the X clipboard. Checked in what the program writes
 # (exports of 导出昵称 and 导出为 CSV, read by tests/gui/menu_check.py against the engine's own
-# tables), in its message boxes (found as windows the main window owns, read with
-# owned_window_text) and in screenshots of its menus:
-#   - F10 and 菜单 open the menu under the button; 字库 shows its choice as a radio bullet;
+# tables), in its message boxes and dialogs (found as windows the main window owns, their texts
+# read with OWNED_WINDOW_TEXT, tests/gui/owned_window_text.cpp) and in pictures of its menus:
+#   - F10 and 菜单 open the menu under the button; 字库 shows its choice with a radio bullet;
 #   - 常用字 (Z, C): every character of 5,000 nicknames is a common one;
 #   - 屏蔽字: characters pasted into the dialog (which counts them) and confirmed with Enter
 #     stay out of 20,000 nicknames;
-#   - a prefix with a blocked character, and 不重复 asking more than the options give: a message
-#     box says why, and the list and the export stay as they were;
+#   - runs that cannot be made (a prefix with a blocked character, a pool blocked whole, 不重复
+#     asking more than the options give): a message box says why, list and export stay;
 #   - 不重复: 100,000 nicknames, none twice; a head box switched during a run to a head that
 #     cannot give the rest ends the run with a message that counts what was made;
-#   - 显示拼音 and 导出为 CSV: readings in a tip under the row and in the CSV, a prefix with a
+#   - 显示拼音 and 导出为 CSV: the reading in a tip under the row and in the CSV, a prefix with a
 #     comma and a quote quoted;
-#   - closed and started again: the default pool, no blocked characters, no choice checked.
-# Screenshots in ARTIFACT_DIR/menu/: menu.png (the menu and 字库 open), blocklist-dialog.png,
-# refused-prefix.png, refused-too-few.png, stopped.png (the message boxes), reading-tip.png
-# (the tip under a row), menu-after-restart.png.
+#   - closed and started again: the default pool, nothing blocked, nothing checked; 关于.
+# Pictures in ARTIFACT_DIR/menu/: menu.png (the menu with 字库 open), blocklist-dialog.png,
+# refused-prefix.png, refused-empty-pool.png, refused-too-few.png, stopped.png (the message
+# boxes over the window), reading-tip.png (the tip under a row), menu-after-restart.png,
+# about.png; failed.png, the screen when a check fails.
 # Usage: menu_blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR OWNED_WINDOW_TEXT
 set -euo pipefail
 source "$(dirname "$0")/xdo.sh"
 exe=$1 artifacts=$2/menu source_dir=$3 texts_exe=$4
-check() { python3 "$source_dir/tests/gui/menu_check.py" "$source_dir" "$@"; }
 mkdir -p "$artifacts"
+rm -f "$artifacts/failed.png"
 start_work menu
 paste_pid=
 trap 'if [ -n "$pid" ]; then end_process "$pid"; fi; if [ -n "$paste_pid" ]; then kill "$paste_pid" 2>/dev/null || true; fi
@@ -33,12 +34,13 @@ fail() {
   import -window root "$artifacts/failed.png" 2>/dev/null || true
   exit 1
 }
-step() { echo "== $* ($SECONDS s)"; }
+step() { echo "== $* (at $SECONDS s)"; }
+check() { python3 "$source_dir/tests/gui/menu_check.py" "$source_dir" "$@"; }
 
-title='^朔禾 - 昵称生成器$'
+title='朔禾 - 昵称生成器'
 save_as='^Save As$'
-# Blocked in the dialog: seven characters of both pools, with a repeat and characters that are
-# no Han characters, which the dialog does not count.
+# Blocked in the dialog: seven characters of both pools, typed with a repeat and with characters
+# that are no Han characters, which the dialog does not count.
 blocked=的一是了我人在
 blocklist_text="的一是了 我,人在a的"
 
@@ -47,10 +49,11 @@ cp "$exe" "$work/nickname-generator.exe"
 start_program() {
   "$source_dir/scripts/wine-run.sh" "$work/nickname-generator.exe" >/dev/null 2>&1 &
   pid=$!
-  window=$(find_window "$title" 30) || fail "no window"
+  window=$(find_window "^$title\$" 30) || fail "no window"
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   read -r width height <<<"$window_size"
+  # The size at 96 DPI: the pictures are kept at that scale.
   [ "$WIDTH" = "$width" ] && [ "$HEIGHT" = "$height" ] || fail "the window is ${WIDTH}x$HEIGHT"
 }
 close_program() {
@@ -61,12 +64,14 @@ close_program() {
   pid=
   [ "$status" = 0 ] || fail "exit code $status after 关闭"
 }
+alive() { kill -0 "$pid" 2>/dev/null || fail "the program has ended"; }
 
 # point X Y: the pointer to X, Y of the screen. (A move with --sync to where the pointer already
 # is would wait for a motion that never comes.)
 point() {
   [ "$(xdotool getmouselocation | cut -d' ' -f1-2)" = "x:$1 y:$2" ] || xdotool mousemove --sync "$1" "$2"
 }
+# click X Y: a click at X, Y of the window.
 click() { point $((X + $1)) $((Y + $2)); sleep 0.1; xdotool click 1; sleep 0.2; }
 # Right of the window, where the pointer lights up nothing and shows no tip.
 away() { point $((X + width + 40)) $((Y + height / 2)); }
@@ -79,7 +84,6 @@ generate_enabled() {
   crop $(place_of 按钮_生成) "$work/button.png"
   [ "$(convert "$work/button.png" -shave 3x3 -colorspace gray -format '%[fx:minima < 0.3]' info:)" = 1 ]
 }
-alive() { kill -0 "$pid" 2>/dev/null || fail "the program has ended"; }
 
 # type_into NAME TEXT: replaces the text of an edit box with TEXT typed on the keyboard.
 type_into() {
@@ -87,43 +91,38 @@ type_into() {
   xdotool key ctrl+a BackSpace
   xdotool type --delay 20 "$2"
 }
-# offer TEXT: the X clipboard holds TEXT (for Ctrl+V) until the next offer or the end.
+# offer TEXT: the X clipboard holds TEXT, to be pasted with Ctrl+V, until the next offer.
 offer() {
   [ -z "$paste_pid" ] || kill "$paste_pid" 2>/dev/null || true
   printf %s "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
   paste_pid=$!
   for _ in $(seq 50); do [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
-  fail "xclip does not offer $1"
-}
-# paste_into NAME TEXT: replaces the text of an edit box of the window with TEXT, pasted.
-paste_into() {
-  offer "$2"
-  click $(inside "$1" 15 10)
-  xdotool key ctrl+a ctrl+v
-  sleep 0.2
+  fail "xclip does not offer ${1:0:20}…"
 }
 
 # generate WHAT: presses 一键 生成 and waits until the run is over: the list shows other rows
 # than before (a run's first rows are new random nicknames) and the button is enabled again.
 generate() {
+  local deadline=$((SECONDS + 60))
   away
   list_picture "$work/list-before.png"
   click $(centre 按钮_生成)
   away
-  for _ in $(seq 600); do
+  while [ $SECONDS -lt $deadline ]; do
     alive
     sleep 0.1
     list_picture "$work/list-now.png"
     same "$work/list-now.png" "$work/list-before.png" && continue
     generate_enabled && return 0
   done
-  fail "the run for $1 did not end within a minute"
+  fail "the run of $1 did not end within a minute"
 }
 
-# save_dialog NAME: types NAME into the save dialog that has just been asked for and waits
-# until the file is in the program's folder (an export writes a temporary file and renames it).
+# save_dialog NAME [FILE]: types NAME into the save dialog that has just been asked for and waits
+# until FILE (NAME unless given) is in the program's folder: an export writes a temporary file
+# and renames it, so the file is whole once it is there.
 save_dialog() {
-  local dialog
+  local dialog file=$work/${2:-$1}
   dialog=$(find_window "$save_as" 20) || fail "no save dialog for $1"
   # The dialog fills its folder view after it shows; keys typed before that can get lost, so
   # type again while it is still there and no file has come.
@@ -133,17 +132,17 @@ save_dialog() {
     key_to "$dialog" End shift+Home Delete
     xdotool type --window "$dialog" --delay 20 "$1" 2>/dev/null || true
     key_to "$dialog" Return
-    for _ in $(seq 50); do [ -e "$work/${2:-$1}" ] && break 2; sleep 0.1; done
+    for _ in $(seq 50); do [ -e "$file" ] && break 2; sleep 0.1; done
   done
-  [ -e "$work/${2:-$1}" ] || fail "no file ${2:-$1} in the program's folder"
+  [ -e "$file" ] || fail "no file ${2:-$1} in the program's folder"
   for _ in $(seq 50); do window_shown "$save_as" || return 0; sleep 0.1; done
   fail "the save dialog stays after $1"
 }
 export_nicknames() { away; click $(centre 按钮_导出); save_dialog "$1"; }
 
-# popup LEFT TOP: the program's window that stands with its top left corner at LEFT, TOP of the
-# screen (a menu), waited for.
-popup() {
+# program_window LEFT TOP: the program's window whose top left corner stands at LEFT, TOP of the
+# screen, waited for.
+program_window() {
   local candidate
   for _ in $(seq 50); do
     for candidate in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
@@ -154,8 +153,17 @@ popup() {
   done
   return 1
 }
-# open_menu HOW: opens the program menu with a click on 菜单 or F10; it shows under the button,
-# its left edge at the button's. Sets menu, menu_left, menu_top, menu_width.
+# only_the_window AFTER: waits until the window is the program's only one shown (no menu, no
+# box, no tip).
+only_the_window() {
+  for _ in $(seq 30); do
+    [ -z "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window")" ] && return 0
+    sleep 0.1
+  done
+  fail "a menu or a box stays open after $1"
+}
+# open_menu HOW: opens the program menu with a click on 菜单 or with F10 and finds it under the
+# button, its left edge at the button's. Sets menu, menu_left, menu_top, menu_width.
 open_menu() {
   read -r menu_left menu_top _ <<<"$(place_of 菜单)"
   menu_left=$((X + menu_left)) menu_top=$((Y + menu_top + ${place[菜单]##* }))
@@ -163,90 +171,119 @@ open_menu() {
     away
     key_to "$window" F10
   else
-    # Away at once: the button's tip would show over the menu.
+    # The pointer leaves at once: resting on the button it would bring up the button's tip.
     read -r x y <<<"$(centre 菜单)"
     point $((X + x)) $((Y + y))
     xdotool sleep 0.1 click 1
     away
   fi
-  menu=$(popup $menu_left $menu_top) || fail "no menu under 菜单 after $1"
+  menu=$(program_window $menu_left $menu_top) || fail "no menu under 菜单 after $1"
   menu_width=$(xdotool getwindowgeometry --shell "$menu" | sed -n 's/^WIDTH=//p')
 }
-# menu_keys KEY...: keys to the open menu (it takes them from the focused window).
+# menu_keys KEY...: keys for the open menu, which takes them from the focused window.
 menu_keys() { xdotool key "$@"; xdotool keyup "$@"; sleep 0.2; }
-menu_closed() {
-  for _ in $(seq 30); do
-    [ -z "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window")" ] && return 0
-    sleep 0.1
-  done
-  fail "a menu or a box stays open after $1"
-}
 # choose HOW KEY...: opens the menu and chooses with the keys.
-choose() { open_menu "$1"; shift; menu_keys "$@"; menu_closed "choosing $*"; }
+choose() { open_menu "$1"; shift; menu_keys "$@"; only_the_window "choosing $*"; }
 
-# look_at_menu HOW PICTURE: opens the menu and 字库 in it, keeps a picture of both in PICTURE
-# and closes them. Sets checked (the items of the menu with a check mark, 0 for the top one)
-# and pool (the item of 字库 with the radio bullet).
+# look_at_menu HOW PICTURE: opens the menu and 字库 in it (Z), keeps a picture of both over the
+# window in PICTURE and closes them. Sets checked (the items of the menu with a check mark, 0
+# for the top one) and pool (the item of 字库 with the radio bullet).
 look_at_menu() {
-  local pools candidate pools_width pools_height
+  local pools= candidate menu_height
   open_menu "$1"
   menu_keys z
   for _ in $(seq 50); do
     for candidate in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-      eval "$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null | sed 's/^/pools_/')"
-      [ "${pools_X:-0}" -ge $((menu_left + menu_width - 8)) ] && [ "${pools_Y:-0}" = "$menu_top" ] &&
-        pools=$candidate && break 2
+      eval "$(xdotool getwindowgeometry --shell --prefix pools_ "$candidate" 2>/dev/null || echo pools_X=0)"
+      [ "$pools_X" -ge $((menu_left + menu_width - 8)) ] && [ "$pools_Y" = "$menu_top" ] && pools=$candidate && break 2
     done
     sleep 0.1
   done
-  [ -n "${pools:-}" ] || fail "字库 does not open beside the menu"
+  [ -n "$pools" ] || fail "字库 does not open beside the menu"
   sleep 0.3
-  import -window root "$work/menu-screen.png"
-  local menu_height
   menu_height=$(xdotool getwindowgeometry --shell "$menu" | sed -n 's/^HEIGHT=//p')
+  import -window root "$work/menu-screen.png"
   convert "$work/menu-screen.png" -crop "${menu_width}x$menu_height+$menu_left+$menu_top" +repage "$work/menu.png"
   convert "$work/menu-screen.png" -crop "${pools_WIDTH}x$pools_HEIGHT+$pools_X+$pools_Y" +repage "$work/pools.png"
-  convert "$work/menu-screen.png" -crop $((pools_X + pools_WIDTH + 10 - X + 10))x$((height + 20))+$((X - 10))+$((Y - 10)) \
+  convert "$work/menu-screen.png" -crop $((pools_X + pools_WIDTH - X + 20))x$((height + 20))+$((X - 10))+$((Y - 10)) \
     +repage "$2"
-  local item_height=$(((pools_HEIGHT - 6) / 3))  # its three items; the menu's are as high
+  local item_height=$(((pools_HEIGHT - 6) / 3))  # 字库's three items; the menu's are as high
   checked=$(check marks "$work/menu.png" $item_height) && pool=$(check marks "$work/pools.png" $item_height) ||
     fail "the menu's pictures cannot be read"
   menu_keys Escape Escape
-  menu_closed "Escape"
+  only_the_window "Escape"
 }
 
-# message_box: the message box the window owns (a dialog window of the program with the same
-# title, WM_TRANSIENT_FOR the window), waited for; its text goes to $work/message.txt.
-message_box() {
-  local candidate owner
-  for _ in $(seq "$((${1:-10} * 10))"); do
+# owned_window TITLE [SECONDS]: a window titled TITLE that the main window owns (WM_TRANSIENT_FOR
+# it: a message box, a dialog), waited for; sets box, and its texts go to $work/texts.txt.
+owned_window() {
+  local candidate owner deadline=$((SECONDS + ${2:-10}))
+  while [ $SECONDS -lt $deadline ]; do
     alive
-    for candidate in $(xdotool search --onlyvisible --name "$title" 2>/dev/null); do
+    for candidate in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
       [ "$candidate" != "$window" ] || continue
       owner=$(xprop -id "$candidate" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
       if [ -n "$owner" ] && [ $((owner)) = "$window" ]; then
         box=$candidate
-        "$source_dir/scripts/wine-run.sh" "$texts_exe" "${title:1:-1}" >"$work/message.txt" </dev/null ||
-          fail "the message box has no text"
+        "$source_dir/scripts/wine-run.sh" "$texts_exe" "$1" >"$work/texts.txt" </dev/null || fail "no text in $1"
         return 0
       fi
     done
     sleep 0.1
   done
-  fail "no message box owned by the window"
+  fail "no window $1 owned by the main window"
 }
-# answer_message PICTURE: keeps a picture of the window with the message box over it, answers the
-# box with Enter and waits until it has gone and 一键 生成 is enabled.
-answer_message() {
+# answer PICTURE: keeps a picture of the window with the box over it, answers the box with Enter
+# and waits until it has gone.
+answer() {
   crop -10 -10 $((width + 20)) $((height + 20)) "$1"
   key_to "$box" Return
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -qx "$box" || break
-    sleep 0.1
+  only_the_window "Enter in the box"
+}
+
+# set_blocklist TEXT COUNT [PICTURE]: 屏蔽字 from the menu (B); TEXT pasted into the dialog in
+# place of what it held; the dialog counts COUNT characters; a picture of it kept in PICTURE;
+# Enter confirms.
+set_blocklist() {
+  local dialog_X dialog_Y dialog_WIDTH dialog_HEIGHT
+  open_menu 菜单
+  menu_keys b
+  owned_window 屏蔽字
+  offer "$1"
+  key_to "$box" ctrl+a ctrl+v
+  # What the dialog shows: its prompt, the text and the count.
+  for _ in $(seq 30); do
+    [ "$(sed -n 2p "$work/texts.txt")" = "$1" ] && break
+    sleep 0.2
+    "$source_dir/scripts/wine-run.sh" "$texts_exe" 屏蔽字 >"$work/texts.txt" </dev/null || true
   done
-  ! xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -qx "$box" || fail "Enter does not answer the message box"
-  for _ in $(seq 50); do generate_enabled && return 0; alive; sleep 0.1; done
-  fail "一键 生成 is not enabled after the message"
+  [ "$(sed -n '2,$p' "$work/texts.txt")" = "$1"$'\n'"屏蔽 $2 个字" ] ||
+    fail "the 屏蔽字 dialog shows: $(cut -c1-80 "$work/texts.txt")"
+  if [ -n "${3:-}" ]; then
+    eval "$(xdotool getwindowgeometry --shell --prefix dialog_ "$box")"
+    import -window root -crop "${dialog_WIDTH}x$dialog_HEIGHT+$dialog_X+$dialog_Y" +repage "$3"
+  fi
+  key_to "$box" Return  # in the box: the dialog's default button
+  only_the_window "Enter in the 屏蔽字 dialog"
+}
+
+# refused WHY PICTURE KIND ARGUMENT...: 一键 生成 is refused: a message box the window owns says
+# why (checked by menu_check.py message KIND ARGUMENT...), is answered with Enter, and the list
+# and the button are as they were.
+refused() {
+  local why=$1 picture=$2
+  shift 2
+  away
+  generate_enabled || fail "一键 生成 is not enabled before the run ($why)"
+  list_picture "$work/list-before.png"
+  click $(centre 按钮_生成)
+  owned_window "$title"
+  check message "$work/texts.txt" "$@" || fail "the message for $why"
+  answer "$artifacts/$picture"
+  away
+  list_picture "$work/list-after.png"
+  same "$work/list-before.png" "$work/list-after.png" || fail "the list changed after the refused run ($why)"
+  generate_enabled || fail "一键 生成 is not enabled after the refused run ($why)"
 }
 
 start_program
@@ -265,79 +302,52 @@ export_nicknames common.txt
 check bodies "$work/common.txt" common 5000 2 3 "" || fail "5,000 nicknames with 常用字"
 
 step "屏蔽字: pasted into the dialog, Enter confirms; 20,000 nicknames without them"
-open_menu 菜单
-menu_keys b
-dialog=$(find_window '^屏蔽字$' 10) || fail "no 屏蔽字 dialog"
-owner=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
-[ -n "$owner" ] && [ $((owner)) = "$window" ] || fail "the 屏蔽字 dialog is not the window's"
-offer "$blocklist_text"
-key_to "$dialog" ctrl+v
-# What the dialog shows: its prompt, the pasted text and the count of distinct Han characters.
-for _ in $(seq 30); do
-  "$source_dir/scripts/wine-run.sh" "$texts_exe" 屏蔽字 >"$work/dialog.txt" </dev/null || true
-  [ "$(sed -n 2p "$work/dialog.txt")" = "$blocklist_text" ] && break
-  sleep 0.2
-done
-[ "$(sed -n '2,$p' "$work/dialog.txt")" = "$blocklist_text"$'\n'"屏蔽 ${#blocked} 个字" ] ||
-  fail "the dialog shows: $(cat "$work/dialog.txt")"
-eval "$(xdotool getwindowgeometry --shell "$dialog" | sed 's/^/dialog_/')"
-import -window root "$work/screen.png"
-convert "$work/screen.png" -crop "${dialog_WIDTH}x$dialog_HEIGHT+$dialog_X+$dialog_Y" +repage "$artifacts/blocklist-dialog.png"
-key_to "$dialog" Return
-menu_closed "Enter in the 屏蔽字 dialog"
+set_blocklist "$blocklist_text" ${#blocked} "$artifacts/blocklist-dialog.png"
 type_options "$window" 2-3 20000
 generate "20,000 nicknames"
 export_nicknames blocked.txt
 check bodies "$work/blocked.txt" common 20000 2 3 "$blocked" || fail "20,000 nicknames with 屏蔽字"
 
-step "a prefix with a blocked character: refused, the list and the export stay"
-paste_into 编辑框_指定前缀 小我
+step "runs that cannot be made are refused, and the list and the export stay"
+offer 小我
+click $(inside 编辑框_指定前缀 15 10)
+xdotool key ctrl+a ctrl+v
 click $(centre 选择框_指定前缀)
-generate_enabled || fail "一键 生成 is not enabled before the refused run"
-list_picture "$work/list-before.png"
-click $(centre 按钮_生成)
-message_box
-check message "$work/message.txt" prefix 我 || fail "the message for a blocked prefix"
-answer_message "$artifacts/refused-prefix.png"
-away
-list_picture "$work/list-after.png"
-same "$work/list-before.png" "$work/list-after.png" || fail "the list changed after the refused run"
-export_nicknames after-prefix.txt
-cmp -s "$work/blocked.txt" "$work/after-prefix.txt" || fail "the export changed after the refused run"
-click $(centre 选择框_指定前缀)
-
-step "不重复: more than the options give is refused; 100,000 nicknames, none twice"
+refused "a blocked prefix" refused-prefix.png prefix 我
+click $(centre 选择框_指定前缀)  # the prefix (still blocked) no longer counts
 choose 菜单 z d
+set_blocklist "$(check characters default)" 1849
+refused "an empty pool" refused-empty-pool.png empty-pool
+set_blocklist "$blocklist_text" ${#blocked}
 choose 菜单 u
 type_options "$window" 1-1 2000
-away
-list_picture "$work/list-before.png"
-click $(centre 按钮_生成)
-message_box
-check message "$work/message.txt" too-few 2000 "$blocked" || fail "the message for too few nicknames"
-answer_message "$artifacts/refused-too-few.png"
-away
-list_picture "$work/list-after.png"
-same "$work/list-before.png" "$work/list-after.png" || fail "the list changed after the refused run"
+refused "too few nicknames for 不重复" refused-too-few.png too-few 2000 "$blocked"
+export_nicknames after-refusals.txt
+cmp -s "$work/blocked.txt" "$work/after-refusals.txt" || fail "the export changed with the refused runs"
+
+step "不重复: 100,000 nicknames, none twice"
 type_options "$window" 2-2 100000
 generate "100,000 nicknames without repeats"
 export_nicknames distinct.txt
 check distinct "$work/distinct.txt" 100000 2 "$blocked" || fail "100,000 nicknames with 不重复"
 
 step "不重复: a head switched during the run to one too small for the rest ends it"
-# Compound surnames and one character give some 780,000 nicknames; the prefix x, 1,842. A run
-# of 750,000 takes a second or more here: 指定前缀 is clicked 0.3 s after 一键 生成 (in the order
-# of the clicks, so the run has read its options by then).
+# Compound surnames and one character give some 780,000 nicknames, the prefix x and one
+# character 1,842. A run of 750,000 takes a second or more here: 指定前缀 is clicked 0.3 s after
+# 一键 生成 (in the order of the clicks, so the run has read its options by then).
 type_into 编辑框_指定前缀 x
 click $(centre 选择框_随机复姓)
 type_options "$window" 1-1 750000
 read -r x y <<<"$(centre 按钮_生成)"
 read -r head_x head_y <<<"$(centre 选择框_指定前缀)"
-xdotool mousemove --sync $((X + x)) $((Y + y)) sleep 0.1 click 1 sleep 0.3 \
-  mousemove --sync $((X + head_x)) $((Y + head_y)) click 1
-message_box 60
-cp "$work/message.txt" "$work/stopped-message.txt"
-answer_message "$artifacts/stopped.png"
+point $((X + x)) $((Y + y))
+xdotool sleep 0.1 click 1 sleep 0.3 mousemove --sync $((X + head_x)) $((Y + head_y)) click 1
+owned_window "$title" 60
+cp "$work/texts.txt" "$work/stopped-message.txt"
+answer "$artifacts/stopped.png"
+away
+for _ in $(seq 50); do generate_enabled && break; sleep 0.1; done
+generate_enabled || fail "一键 生成 is not enabled after the stopped run"
 export_nicknames stopped.txt
 check stopped "$work/stopped.txt" 750000 "$blocked" "$work/stopped-message.txt" || fail "the stopped run"
 
@@ -348,7 +358,7 @@ type_into 编辑框_指定前缀 "$prefix"
 type_options "$window" 2-3 50
 generate "50 nicknames with readings"
 read -r list_left list_top _ <<<"$(place_of 超级列表框1)"
-at_x=$((list_left + 90)) at_y=$((list_top + 50))  # the nickname of the third row or so
+at_x=$((list_left + 90)) at_y=$((list_top + 50))  # on the nickname of the third row
 point $((X + at_x - 5)) $((Y + at_y - 5))
 sleep 0.1
 point $((X + at_x)) $((Y + at_y))
@@ -358,12 +368,12 @@ for _ in $(seq 30); do
   tip=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -n 1) && [ -n "$tip" ] && break
 done
 [ -n "$tip" ] || fail "no tip with the reading when the pointer rests on a row"
-eval "$(xdotool getwindowgeometry --shell "$tip" | sed 's/^/tip_/')"
-# Under the row the pointer is on (rows are 17 pixels high), from the pointer on.
+eval "$(xdotool getwindowgeometry --shell --prefix tip_ "$tip")"
+# Under the row the pointer is on (17 pixels high), its left edge at the pointer.
 [ $((tip_Y - Y - at_y)) -gt 0 ] && [ $((tip_Y - Y - at_y)) -le 20 ] && [ $((tip_X - X - at_x)) -ge -2 ] &&
   [ $((tip_X - X - at_x)) -le 2 ] || fail "the tip stands at $tip_X,$tip_Y, the pointer at $((X + at_x)),$((Y + at_y))"
 sleep 0.2
-crop -10 -10 $((width + 20 + 100)) $((height + 20)) "$artifacts/reading-tip.png"
+crop -10 -10 $((width + 120)) $((height + 20)) "$artifacts/reading-tip.png"
 away
 open_menu 菜单
 menu_keys e
@@ -376,15 +386,22 @@ look_at_menu 菜单 "$work/menu-checked.png"
 [ "$pool" = 0 ] && [ "$checked" = "2 3" ] || fail "字库 marks item '$pool' and the menu items '$checked', not 0 and 2 3"
 close_program
 
-step "started again: nothing of the last run's choices"
+step "started again: the default pool, nothing blocked, nothing checked"
 start_program
 look_at_menu 菜单 "$artifacts/menu-after-restart.png"
 [ "$pool" = 0 ] && [ -z "$checked" ] || fail "after a restart 字库 marks item '$pool' and the menu items '$checked'"
-# 5,000 nicknames of one character: more than 1,849 could be without repeats, and the blocked
-# characters come back.
+# 5,000 nicknames of one character: more than 不重复 would allow, and the blocked characters
+# come back.
 type_options "$window" 1-1 5000
 generate "5,000 nicknames after a restart"
 export_nicknames restarted.txt
 check bodies "$work/restarted.txt" default 5000 1 1 "" "$blocked" || fail "5,000 nicknames after a restart"
+
+step "关于 (A): the program's version and where its character data comes from"
+open_menu 菜单
+menu_keys a
+owned_window 关于昵称生成器
+check about "$work/texts.txt" || fail "关于"
+answer "$artifacts/about.png"
 close_program
-echo "menu: all checks passed"
+echo "menu: all checks passed in $SECONDS s"

@@ -15,10 +15,15 @@ Usage: menu_check.py SOURCE_DIR COMMAND ARGUMENT...
       a run of COUNT with compound surnames and one character, stopped by a switch to a prefix:
       fewer nicknames, all different, and the message says how many and how many were missing
   message MESSAGE_FILE KIND ARGUMENT...
-      the text of a message box refusing a run: prefix CHARACTER | too-few COUNT BLOCKED
+      the text of a message box refusing a run: prefix CHARACTER | empty-pool | too-few COUNT
+      BLOCKED
   csv CSV EXPORT PREFIX COUNT
       the CSV with readings of COUNT nicknames that start with PREFIX, the same nicknames as the
       export of 导出昵称 holds
+  about MESSAGE_FILE
+      the text of 关于: the program's version (the project's, in CMakeLists.txt) and the data
+  characters POOL
+      prints the characters of POOL
   marks PICTURE ITEM_HEIGHT
       prints the items (0 for the top one) of a menu's picture that show a check mark or a
       radio bullet in the column left of their texts
@@ -130,6 +135,8 @@ def stopped(source_dir, export, count, blocked, message):
 def message(source_dir, path, kind, *arguments):
     if kind == 'prefix':
         why = f'指定前缀里的“{arguments[0]}”是屏蔽字。'
+    elif kind == 'empty-pool':
+        why = '屏蔽字去掉了字库里所有的字。'
     else:
         count, blocked = arguments
         left = len(pools(source_dir)['default'] - set(blocked))
@@ -157,10 +164,23 @@ def csv_file(source_dir, path, export, prefix, count):
     for number, row in enumerate(rows, 1):
         if len(row) != 3 or row[0] != str(number) or not row[1].startswith(prefix) or not row[2].strip():
             fail(f'{path}: row {number} is {row}')
-        # A syllable for each character after the prefix.
-        if len(row[2].split()) < len(row[1]) - len(prefix):
-            fail(f'{path}: row {number} reads "{row[2]}", too few syllables for {row[1]}')
+        # Ending with a syllable for each character after the prefix.
+        syllables = row[2].split()[-(len(row[1]) - len(prefix)):]
+        if len(syllables) != len(row[1]) - len(prefix) or not all(s.isalpha() and s.islower() for s in syllables):
+            fail(f'{path}: row {number} reads "{row[2]}", not a syllable for each character of {row[1]}')
     print(f'{path}: {len(rows)} rows, e.g. {rows[0]}')
+
+
+def about(source_dir, path):
+    version = re.search(r'project\(\w+ VERSION ([\d.]+)', open(f'{source_dir}/CMakeLists.txt').read()).group(1)
+    text = message_text(path)
+    if not text.startswith(f'昵称生成器 {version}\n') or 'Unihan' not in text or 'LICENSE-Unicode.txt' not in text:
+        fail(f'关于 says {text!r}; version {version}, Unihan and LICENSE-Unicode.txt were expected')
+    print(f'关于 says: {text.splitlines()[0]}')
+
+
+def characters(source_dir, pool):
+    print(''.join(sorted(pools(source_dir)[pool])), end='')
 
 
 def marks(_, picture, item_height):
@@ -184,5 +204,5 @@ def marks(_, picture, item_height):
 
 
 commands = {'bodies': bodies, 'distinct': distinct, 'stopped': stopped, 'message': message, 'csv': csv_file,
-            'marks': marks}
+            'about': about, 'characters': characters, 'marks': marks}
 commands[sys.argv[2]](sys.argv[1], *sys.argv[3:])
