@@ -350,6 +350,11 @@ for _ in $(seq 50); do generate_enabled && break; sleep 0.1; done
 generate_enabled || fail "一键 生成 is not enabled after the stopped run"
 export_nicknames stopped.txt
 check stopped "$work/stopped.txt" 750000 "$blocked" "$work/stopped-message.txt" || fail "the stopped run"
+# The list holds the same rows: its CSV (without readings, none chosen yet).
+open_menu 菜单
+menu_keys e
+save_dialog stopped-list.csv
+check csv "$work/stopped-list.csv" "$work/stopped.txt" no "" || fail "the CSV of the stopped run's list"
 
 step "显示拼音: a tip under the row; 导出为 CSV with readings and a prefix to quote"
 choose 菜单 p
@@ -375,18 +380,19 @@ eval "$(xdotool getwindowgeometry --shell --prefix tip_ "$tip")"
 sleep 0.2
 crop -10 -10 $((width + 120)) $((height + 20)) "$artifacts/reading-tip.png"
 away
+only_the_window "the pointer leaving the list"  # the tip goes with it
 open_menu 菜单
 menu_keys e
 save_dialog names names.csv  # a bare name: the dialog adds .csv
 export_nicknames readings.txt
-check csv "$work/names.csv" "$work/readings.txt" "$prefix" 50 || fail "the CSV with readings"
+check csv "$work/names.csv" "$work/readings.txt" yes "$prefix" || fail "the CSV with readings"
 
 step "the menu shows 不重复 and 显示拼音 checked, 默认字库 chosen"
 look_at_menu 菜单 "$work/menu-checked.png"
 [ "$pool" = 0 ] && [ "$checked" = "2 3" ] || fail "字库 marks item '$pool' and the menu items '$checked', not 0 and 2 3"
 close_program
 
-step "started again: the default pool, nothing blocked, nothing checked"
+step "started again: the default pool, nothing blocked, nothing checked; 全部 GB2312 (Z, G)"
 start_program
 look_at_menu 菜单 "$artifacts/menu-after-restart.png"
 [ "$pool" = 0 ] && [ -z "$checked" ] || fail "after a restart 字库 marks item '$pool' and the menu items '$checked'"
@@ -396,6 +402,11 @@ type_options "$window" 1-1 5000
 generate "5,000 nicknames after a restart"
 export_nicknames restarted.txt
 check bodies "$work/restarted.txt" default 5000 1 1 "" "$blocked" || fail "5,000 nicknames after a restart"
+choose 菜单 z g
+type_options "$window" 1-1 20000
+generate "20,000 nicknames of GB2312"
+export_nicknames gb2312.txt
+check bodies "$work/gb2312.txt" gb2312 20000 1 1 "" || fail "20,000 nicknames with 全部 GB2312"
 
 step "关于 (A): the program's version and where its character data comes from"
 open_menu 菜单

@@ -6,9 +6,10 @@ come from the engine's own tables in SOURCE_DIR, never typed here.
 
 Usage: menu_check.py SOURCE_DIR COMMAND ARGUMENT...
   bodies EXPORT POOL COUNT LOW HIGH BLOCKED [REAPPEARING]
-      COUNT nicknames of LOW to HIGH characters, all from POOL (default, common) less BLOCKED;
-      a common pool shows more characters than the default one has, a default one some outside
-      the common set; REAPPEARING: characters of which at least one must show up
+      COUNT nicknames of LOW to HIGH characters, all from POOL (default, common, gb2312) less
+      BLOCKED; the common and GB2312 pools show more characters than the default one has, the
+      default and GB2312 ones some outside the common set; REAPPEARING: characters of which at
+      least one must show up
   distinct EXPORT COUNT LENGTH BLOCKED
       COUNT different nicknames of LENGTH characters from the default pool less BLOCKED
   stopped EXPORT COUNT BLOCKED MESSAGE_FILE
@@ -17,9 +18,9 @@ Usage: menu_check.py SOURCE_DIR COMMAND ARGUMENT...
   message MESSAGE_FILE KIND ARGUMENT...
       the text of a message box refusing a run: prefix CHARACTER | empty-pool | too-few COUNT
       BLOCKED
-  csv CSV EXPORT PREFIX COUNT
-      the CSV with readings of COUNT nicknames that start with PREFIX, the same nicknames as the
-      export of 导出昵称 holds
+  csv CSV EXPORT READINGS PREFIX
+      the CSV of the list, with readings (READINGS yes) or without (no): the same nicknames as
+      the export of 导出昵称 holds, starting with PREFIX
   about MESSAGE_FILE
       the text of 关于: the program's version (the project's, in CMakeLists.txt) and the data
   characters POOL
@@ -52,11 +53,12 @@ def character(code):
 
 def pools(source_dir):
     common = {character(code) for code in table_codes(source_dir, 'CommonHanzi')}
+    gb2312 = {character(code) for code in table_codes(source_dir, 'Gb2312Hanzi')}
     # The window's own pool: both bytes from 0xB0 to 0xDA.
     default = {character(lead << 8 | trail) for lead in range(0xB0, 0xDB) for trail in range(0xB0, 0xDB)}
-    if len(common) != 3500 or len(default) != 1849:
-        fail(f'the tables give {len(common)} common characters and {len(default)} in the default pool')
-    return {'common': common, 'default': default}
+    if (len(common), len(gb2312), len(default)) != (3500, 6763, 1849):
+        fail(f'the pools have {len(common)}, {len(gb2312)} and {len(default)} characters')
+    return {'common': common, 'gb2312': gb2312, 'default': default}
 
 
 def compound_surnames(source_dir):
@@ -92,11 +94,11 @@ def bodies(source_dir, export, pool_name, count, low, high, blocked, reappearing
         if set(name) & blocked:
             fail(f'{export}: "{name}" holds the blocked {set(name) & blocked}')
     seen = set(''.join(names))
-    if pool_name == 'common' and len(seen) <= len(pool['default']):
+    if pool_name != 'default' and len(seen) <= len(pool['default']):
         fail(f'{export}: only {len(seen)} different characters, no more than the default pool has')
     outside = seen - pool['common']
-    if pool_name == 'default' and not outside:
-        fail(f'{export}: no character outside the common set (the default pool has 293)')
+    if pool_name != 'common' and not outside:
+        fail(f'{export}: no character outside the common set')
     if reappearing and not seen & set(reappearing):
         fail(f'{export}: none of {reappearing} in {len(names)} nicknames')
     print(f'{export}: {len(names)} nicknames, {len(seen)} different characters, {len(outside)} outside the common set')
@@ -147,7 +149,7 @@ def message(source_dir, path, kind, *arguments):
     print(f'the message says: {why}')
 
 
-def csv_file(source_dir, path, export, prefix, count):
+def csv_file(source_dir, path, export, readings, prefix):
     data = open(path, 'rb').read()
     if not data.startswith(b'\xef\xbb\xbf'):
         fail(f'{path}: no byte order mark: {data[:16]!r}')
@@ -156,14 +158,17 @@ def csv_file(source_dir, path, export, prefix, count):
     if lines[-1] != b'' or any(b'\n' in line or b'\r' in line for line in lines):
         fail(f'{path}: records are not lines ended by CR LF')
     records = list(csv.reader(io.StringIO(data[3:].decode('utf-8'), newline='')))
-    if records[0] != ['序号', '昵称', '拼音']:
-        fail(f'{path}: the header is {records[0]}')
+    header = ['序号', '昵称', '拼音'] if readings == 'yes' else ['序号', '昵称']
+    if records[0] != header:
+        fail(f'{path}: the header is {records[0]}, not {header}')
     rows, names = records[1:], nicknames(export)
-    if len(rows) != int(count) or [row[1] for row in rows if len(row) > 1] != names:
+    if [row[1] for row in rows if len(row) > 1] != names:
         fail(f'{path}: {len(rows)} rows, not the {len(names)} nicknames of the export: {rows[:3]}')
     for number, row in enumerate(rows, 1):
-        if len(row) != 3 or row[0] != str(number) or not row[1].startswith(prefix) or not row[2].strip():
+        if len(row) != len(header) or row[0] != str(number) or not row[1].startswith(prefix):
             fail(f'{path}: row {number} is {row}')
+        if readings != 'yes':
+            continue
         # Ending with a syllable for each character after the prefix.
         syllables = row[2].split()[-(len(row[1]) - len(prefix)):]
         if len(syllables) != len(row[1]) - len(prefix) or not all(s.isalpha() and s.islower() for s in syllables):
