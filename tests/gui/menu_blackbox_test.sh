@@ -49,6 +49,7 @@ cp "$exe" "$work/nickname-generator.exe"
 start_program() {
   "$source_dir/scripts/wine-run.sh" "$work/nickname-generator.exe" >/dev/null 2>&1 &
   pid=$!
+  confirmed= confirmed_count=0  # what its 屏蔽字 dialog holds
   window=$(find_window "^$title\$" 30) || fail "no window"
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
@@ -241,14 +242,16 @@ answer() {
   only_the_window "Enter in the box"
 }
 
-# set_blocklist TEXT COUNT [PICTURE]: 屏蔽字 from the menu (B); TEXT pasted into the dialog in
-# place of what it held; the dialog counts COUNT characters; a picture of it kept in PICTURE;
-# Enter confirms.
+# set_blocklist TEXT COUNT [PICTURE]: 屏蔽字 from the menu (B), which shows what was confirmed
+# last; TEXT pasted into the dialog in place of it; the dialog counts COUNT characters; a picture
+# of it kept in PICTURE; Enter confirms.
 set_blocklist() {
-  local dialog_X dialog_Y dialog_WIDTH dialog_HEIGHT
+  local dialog_X dialog_Y dialog_WIDTH dialog_HEIGHT newline=$'\n'
   open_menu 菜单
   menu_keys b
   owned_window 屏蔽字
+  [ "$(sed -n '2,$p' "$work/texts.txt")" = "${confirmed:+$confirmed$newline}屏蔽 $confirmed_count 个字" ] ||
+    fail "the 屏蔽字 dialog opens with: $(cut -c1-80 "$work/texts.txt")"
   offer "$1"
   key_to "$box" ctrl+a ctrl+v
   # What the dialog shows: its prompt, the text and the count.
@@ -265,6 +268,7 @@ set_blocklist() {
   fi
   key_to "$box" Return  # in the box: the dialog's default button
   only_the_window "Enter in the 屏蔽字 dialog"
+  confirmed=$1 confirmed_count=$2
 }
 
 # refused WHY PICTURE KIND ARGUMENT...: 一键 生成 is refused: a message box the window owns says
