@@ -157,7 +157,7 @@ program_window() {
 # only_the_window AFTER: waits until the window is the program's only one shown (no menu, no
 # box, no tip).
 only_the_window() {
-  for _ in $(seq 30); do
+  for _ in $(seq 100); do
     [ -z "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window")" ] && return 0
     sleep 0.1
   done
@@ -180,8 +180,12 @@ open_menu() {
   fi
   menu=$(program_window $menu_left $menu_top) || fail "no menu under 菜单 after $1"
   menu_width=$(xdotool getwindowgeometry --shell "$menu" | sed -n 's/^WIDTH=//p')
+  # The menu takes its keys from the focused window: the program's, once the system has given
+  # the focus back to it (after a dialog that can take a moment on a busy machine).
+  for _ in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && return 0; sleep 0.1; done
+  fail "the window does not have the focus with its menu open"
 }
-# menu_keys KEY...: keys for the open menu, which takes them from the focused window.
+# menu_keys KEY...: keys for the open menu.
 menu_keys() { xdotool key "$@"; xdotool keyup "$@"; sleep 0.2; }
 # choose HOW KEY...: opens the menu and chooses with the keys.
 choose() { open_menu "$1"; shift; menu_keys "$@"; only_the_window "choosing $*"; }
