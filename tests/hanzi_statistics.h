@@ -16,7 +16,8 @@ inline void Count(CodeCounts& observed, const std::string& code) {
 }
 
 // Every one of the 1849 codes was drawn, and the chi-square test of lead against trail byte
-// does not reject independence at the 0.001 level.
+// does not reject independence at the one-in-a-million level: the draws on the real counter
+// are never the same twice, and a test run on every build must not fail by chance.
 inline void ExpectEveryCodeAndIndependence(const CodeCounts& observed, double draws) {
   std::array<double, 43> leads{}, trails{};
   int codes = 0;
@@ -35,9 +36,10 @@ inline void ExpectEveryCodeAndIndependence(const CodeCounts& observed, double dr
       chiSquare += (observed[a][b] - expected) * (observed[a][b] - expected) / expected;
     }
   }
-  // Critical value at the 0.001 level for 42 x 42 degrees of freedom (Wilson-Hilferty).
+  // Critical value at the 1e-6 level for 42 x 42 degrees of freedom (Wilson-Hilferty); the
+  // 0.001 level was 1953; a trail byte that follows its lead gives tens of thousands.
   double df = 42.0 * 42.0;
-  double critical = df * std::pow(1 - 2 / (9 * df) + 3.0902 * std::sqrt(2 / (9 * df)), 3);
+  double critical = df * std::pow(1 - 2 / (9 * df) + 4.7534 * std::sqrt(2 / (9 * df)), 3);
   EXPECT_LT(chiSquare, critical);
 }
 

@@ -275,7 +275,8 @@ TEST(NickgenDraws, FollowTheWindowsDrawTables) {
 
 TEST_F(NickgenBatch, ParallelBatchKeepsTheCharacterStatistics) {
   constexpr int kDraws = 200000;
-  Result r = RunTool({"-n", std::to_string(kDraws), "-l", "1", "-e", "gbk", "-j", "2"});
+  // Seeded, so the test gives the same verdict every time; a fault in the mapping still shows.
+  Result r = RunTool({"-n", std::to_string(kDraws), "-l", "1", "-e", "gbk", "-j", "2", "--seed", "2026"});
   ASSERT_EQ(r.code, 0) << r.err;
   auto lines = Lines(r.out);
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kDraws));
