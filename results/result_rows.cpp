@@ -3,26 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <new>
-#include <system_error>
-#include <thread>
 
 namespace results {
-
-namespace {
-
-// Freeing a million rows takes the better part of a tenth of a second: a thread of its own
-// does it, so that the clear button answers at once. Few rows go at once.
-void Release(ResultRows::Rows rows) {
-  constexpr std::size_t kReleasedInPlace = 4096;
-  if (rows.size() <= kReleasedInPlace) return;
-  try {
-    std::thread([rows = std::move(rows)]() mutable { ResultRows::Rows().swap(rows); }).detach();
-  } catch (const std::system_error&) {
-    // No thread to be had: released here after all.
-  }
-}
-
-}  // namespace
 
 void ResultRows::Clear() {
   Rows released;
@@ -33,7 +15,7 @@ void ResultRows::Clear() {
     clears_.fetch_add(1, std::memory_order_release);
   }
   MarkChanged();
-  Release(std::move(released));
+  releaser_.Release(std::move(released));
 }
 
 std::int32_t ResultRows::AppendResultRow() {

@@ -14,6 +14,7 @@
 
 #include "fair_mutex.h"
 #include "generation.h"
+#include "row_releaser.h"
 
 namespace results {
 
@@ -54,6 +55,7 @@ class ResultRows : public nickname::ResultList {
   std::deque<std::uint32_t> surnames_;  // beside each row
   std::atomic<bool> changed_{false};
   std::atomic<std::uint32_t> clears_{0};
+  RowReleaser releaser_;
 };
 
 }  // namespace results

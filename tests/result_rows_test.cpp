@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "filter_list.h"
 #include "generation.h"
@@ -40,6 +43,39 @@ TEST(ResultRows, ReportsAChangeOnceUntilTheNext) {
   EXPECT_FALSE(rows.TakeChanged());
   rows.Clear();
   EXPECT_TRUE(rows.TakeChanged());
+}
+
+// Many rows are freed on the releaser's one thread, few where they are released; every one is
+// freed once the releaser is gone.
+TEST(RowReleaser, FreesManyRowsOnItsOwnThreadAndAllBeforeItGoes) {
+  struct Row {
+    std::vector<std::thread::id>* freedOn = nullptr;
+    std::mutex* mutex = nullptr;
+    ~Row() {
+      if (!freedOn) return;
+      std::lock_guard lock(*mutex);
+      freedOn->push_back(std::this_thread::get_id());
+    }
+  };
+  std::vector<std::thread::id> freedOn;
+  std::mutex mutex;
+  auto rows = [&](std::size_t n) {
+    std::deque<Row> made(n);
+    for (auto& row : made) row.freedOn = &freedOn, row.mutex = &mutex;
+    return made;
+  };
+  {
+    results::RowReleaser releaser;
+    releaser.Release(rows(10));
+    {
+      std::lock_guard lock(mutex);
+      EXPECT_EQ(freedOn, std::vector<std::thread::id>(10, std::this_thread::get_id()));
+      freedOn.clear();
+    }
+    for (int i = 0; i < 3; ++i) releaser.Release(rows(5000));
+  }
+  ASSERT_EQ(freedOn.size(), 15000u);
+  for (auto id : freedOn) ASSERT_NE(id, std::this_thread::get_id());
 }
 
 TEST(ResultRows, ClearsDuringARunNeverPutATextInAnotherRow) {
