@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,14 @@
 #include "system.h"
 
 int wmain(int argc, wchar_t** argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(platform::Utf8FromUtf16(argv[i]));
   nickgen::sys::CatchInterruptions();
-  return nickgen::RunNickgen(args, stdout, stderr, platform::UseConsoleOutputEncoding);
+  try {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(platform::Utf8FromUtf16(argv[i]));
+    // A reader that went away gives kClosedPipeExitCode, with nothing said: Windows has no SIGPIPE.
+    return nickgen::RunNickgen(args, stdout, stderr, platform::UseConsoleOutputEncoding);
+  } catch (const std::bad_alloc&) {
+    std::fputs("nickgen: out of memory (while reading the arguments)\n", stderr);
+    return 1;
+  }
 }

@@ -1,10 +1,11 @@
 #include "nickgen.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "batch.h"
 #include "characters.h"
 #include "drawer.h"
+#include "exclusions.h"
 #include "file_replacement.h"
 #include "fingerprint_set.h"
 #include "formats.h"
@@ -46,7 +48,7 @@ int Ended(std::FILE* err, BatchStatus status, const std::string& shown, const st
       sys::InterruptionHandled();
       return sys::InterruptedExitCode(sys::Interruption());
     case BatchStatus::OutOfMemory:
-      return Fail(err, 1, "out of memory");
+      return Fail(err, 1, "out of memory (while making the nicknames)");
     case BatchStatus::WriteFailed:
       break;
   }
@@ -55,7 +57,14 @@ int Ended(std::FILE* err, BatchStatus status, const std::string& shown, const st
 
 int WriteFile(const std::string& name, const BatchSettings& settings, Progress& progress, std::FILE* err) {
   const std::string shown = "'" + name + "'";
-  results::FileReplacement file(std::filesystem::path(std::u8string(name.begin(), name.end())));
+  const std::filesystem::path path(std::u8string(name.begin(), name.end()));
+  // Opening a FIFO waits for its reader, and leaves nothing to undo: an interruption while it
+  // waits ends the program at once. A temporary file is undone when interrupted.
+  std::error_code ec;
+  const bool fifo = std::filesystem::is_fifo(path, ec);
+  if (!fifo) sys::DeferInterruptions();
+  results::FileReplacement file(path);
+  sys::DeferInterruptions();
   if (!file.ok()) return Fail(err, 1, "cannot write " + shown + ": " + file.problem());
   // Replaced only once it is whole, as the window's export replaces it.
   BatchStatus status = MakeBatch(
@@ -67,6 +76,7 @@ int WriteFile(const std::string& name, const BatchSettings& settings, Progress& 
 }
 
 int WriteStream(const BatchSettings& settings, Progress& progress, std::FILE* out, std::FILE* err) {
+  sys::DeferInterruptions();  // the threads stop and the progress line goes first
   sys::WidenPipe(out);
   int error = 0;
   auto write = [out, &error](std::string_view bytes) { return (error = sys::WriteAll(out, bytes)) == 0; };
@@ -78,21 +88,62 @@ int WriteStream(const BatchSettings& settings, Progress& progress, std::FILE* ou
     status = BatchStatus::WriteFailed;
   }
   if (status == BatchStatus::WriteFailed && sys::Interruption()) status = BatchStatus::Interrupted;
+  if (status == BatchStatus::WriteFailed && error == EPIPE) return kClosedPipeExitCode;
   return Ended(err, status, "to standard output", std::strerror(error ? error : EIO));
 }
 
-// The text of the file --exclude-file names; false when it cannot be read.
-bool ReadExcludeFile(const std::string& name, std::string& text) {
+// Reads the file --exclude-file names a block at a time into its characters; false when it
+// cannot be read. However long the file, what is kept is a set of characters.
+bool ReadExcludeFile(const std::string& name, ExcludeFile& file) {
   std::filesystem::path path(std::u8string(name.begin(), name.end()));
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return false;  // a folder opens, then fails to read
-  try {
-    std::ifstream in(path, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    return in.good() || in.eof();
-  } catch (const std::ios_base::failure&) {
-    return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  HanCollector collector;
+  collector.AllowComments();
+  std::vector<char> block(1 << 16);
+  bool utf8 = true;
+  while (utf8 && in) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    utf8 = collector.Feed(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
   }
+  if (utf8 && !in.eof()) return false;  // a read that failed
+  file.utf8 = utf8 && collector.Finish();
+  if (file.utf8) file.characters = collector.Characters();
+  return true;
+}
+
+// How much memory, for a message: MiB below a GiB, else GiB.
+std::string Amount(std::uint64_t bytes) {
+  char text[32];
+  if (bytes < (std::uint64_t{1} << 30)) {
+    std::snprintf(text, sizeof text, "%.0f MiB", static_cast<double>(bytes) / (1 << 20));
+  } else {
+    std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / (1 << 30));
+  }
+  return text;
+}
+
+// --unique's table, or the problem when it is more than the process can have: the table is
+// made whole before the first nickname, and never grows.
+std::string UniqueTable(std::uint64_t count, std::unique_ptr<nickname::FingerprintSet>& seen) {
+  // Besides the table: the chunks, the output's buffers and the program itself.
+  constexpr std::uint64_t kBeside = std::uint64_t{64} << 20;
+  const std::uint64_t table = nickname::FingerprintSet::TableBytes(count);
+  const std::uint64_t available = sys::MemoryAvailable();
+  const std::uint64_t needed = table > UINT64_MAX - kBeside ? UINT64_MAX : table + kBeside;
+  const std::string refusal = "--unique needs " + Amount(needed) + " of memory for " + std::to_string(count) +
+                              " nicknames (12 bytes each), and " + Amount(available) + " is available";
+  // A margin of an eighth of what is available: the system and other programs go on.
+  if (available != UINT64_MAX && needed > available - available / 8) return refusal;
+  try {
+    seen = std::make_unique<nickname::FingerprintSet>(
+        count, nickname::LargeMemory{sys::AllocateLarge, sys::FreeLarge});
+  } catch (const std::bad_alloc&) {
+    return refusal;
+  }
+  return {};
 }
 
 // Every code a nickname of the recipe can hold: the body's, the surname tables', the prefix's and
@@ -113,12 +164,7 @@ int Produce(const Plan& plan, std::FILE* out, std::FILE* err, void (*prepareOutp
   try {
     std::unique_ptr<nickname::FingerprintSet> seen;
     if (plan.recipe.Unique) {
-      try {
-        seen = std::make_unique<nickname::FingerprintSet>(
-            plan.count, nickname::LargeMemory{sys::AllocateLarge, sys::FreeLarge});
-      } catch (const std::bad_alloc&) {
-        return Fail(err, 1, "out of memory (--unique keeps 12 bytes for each nickname)");
-      }
+      if (std::string problem = UniqueTable(plan.count, seen); !problem.empty()) return Fail(err, 1, problem);
     }
     const nickname::NicknameDrawer drawer(plan.recipe);
     const bool gbk = plan.encoding == Encoding::Gbk;
@@ -146,25 +192,47 @@ int Produce(const Plan& plan, std::FILE* out, std::FILE* err, void (*prepareOutp
     if (prepareOutput) prepareOutput(gbk);
     return WriteStream(settings, progress, out, err);
   } catch (const std::bad_alloc&) {
-    return Fail(err, 1, "out of memory");
+    return Fail(err, 1, "out of memory (while preparing the nicknames)");
   }
+}
+
+// Help or version text to out; kClosedPipeExitCode when its reader has gone.
+int Print(const char* text, std::FILE* out) {
+  errno = 0;
+  if (std::fputs(text, out) >= 0 && std::fflush(out) == 0) return 0;
+  return errno == EPIPE ? kClosedPipeExitCode : 1;
+}
+
+int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, void (*prepareOutput)(bool gbk),
+        const ProgressTiming& progressTiming, const char*& doing) {
+  ParseResult parsed = ParseArguments(args);
+  const Options& options = parsed.options;
+  if (!parsed.error.empty()) return Fail(err, 2, parsed.error + " (see nickgen --help)");
+  if (options.help) return Print(HelpText().c_str(), out);
+  if (options.version) return Print("nickgen " NICKNAME_VERSION "\n", out);
+  ExcludeFile excludeFile;
+  doing = "reading --exclude-file";
+  if (options.excludeFile && !ReadExcludeFile(*options.excludeFile, excludeFile))
+    return Fail(err, 2, "cannot read --exclude-file '" + *options.excludeFile + "'");
+  doing = "resolving the options";
+  Resolved resolved = Resolve(options, excludeFile);
+  if (!resolved.error.empty()) return Fail(err, 2, resolved.error);
+  doing = "making the nicknames";
+  return Produce(resolved.plan, out, err, prepareOutput, progressTiming);
 }
 
 }  // namespace
 
 int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                void (*prepareOutput)(bool gbk), const ProgressTiming& progressTiming) {
-  ParseResult parsed = ParseArguments(args);
-  const Options& options = parsed.options;
-  if (!parsed.error.empty()) return Fail(err, 2, parsed.error + " (see nickgen --help)");
-  if (options.help) return std::fputs(HelpText().c_str(), out) < 0 ? 1 : 0;
-  if (options.version) return std::fputs("nickgen " NICKNAME_VERSION "\n", out) < 0 ? 1 : 0;
-  std::string excludeFileText;
-  if (options.excludeFile && !ReadExcludeFile(*options.excludeFile, excludeFileText))
-    return Fail(err, 2, "cannot read --exclude-file '" + *options.excludeFile + "'");
-  Resolved resolved = Resolve(options, excludeFileText);
-  if (!resolved.error.empty()) return Fail(err, 2, resolved.error);
-  return Produce(resolved.plan, out, err, prepareOutput, progressTiming);
+  const char* doing = "reading the arguments";
+  try {
+    return Run(args, out, err, prepareOutput, progressTiming, doing);
+  } catch (const std::bad_alloc&) {
+    return Fail(err, 1, std::string("out of memory (while ") + doing + ")");
+  } catch (const std::exception& e) {
+    return Fail(err, 1, std::string("unexpected failure while ") + doing + ": " + e.what());
+  }
 }
 
 }  // namespace nickgen

@@ -117,8 +117,10 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)->disable_flag_override();
   app.footer(
       "Exit status: 0 on success, 1 when the output cannot be written, 2 on bad arguments\n"
-      "(and when --unique asks for more nicknames than the options can give), 128 + the\n"
-      "signal's number when interrupted (130 for Ctrl+C).");
+      "(and when --unique asks for more nicknames than the options can give), 1 when\n"
+      "memory runs out or --unique's table is more than the memory there is, 141 with\n"
+      "nothing said when the reader of standard output goes away (nickgen | head: on Linux\n"
+      "by SIGPIPE), 128 + the signal's number when interrupted (130 for Ctrl+C).");
 
   app.add_option("-n,--count", options.count, "how many nicknames to make (default 10)")
       ->option_text("N")
@@ -143,7 +145,8 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
            std::tie(options.lengthBound1, options.lengthBound2) = *ReadLength(value);
          },
          "random characters per nickname, between A and B in either\n"
-         "order, or exactly A with --length A (default 2-3)")
+         "order, or exactly A with --length A (default 2-3); at most\n"
+         "1000000, as each nickname is held whole before it is written")
       ->option_text("A-B")
       ->transform(reading("--length wants A-B or A, whole numbers from 0 to 2147483647",
                           [](const std::string& value) -> std::optional<std::string> {

@@ -51,5 +51,8 @@ const std::string& HelpText();
 
 // The largest --jobs accepted.
 inline constexpr unsigned kMaxJobs = 1024;
+// The most random characters in a nickname: each is held whole, in every form it takes, before
+// it is written.
+inline constexpr std::int64_t kLongestBody = 1000000;
 
 }  // namespace nickgen

@@ -6,7 +6,9 @@
 #include "characters.h"
 #include "codec.h"
 #include "distinct.h"
+#include "exclusions.h"
 #include "options.h"
+#include "random.h"
 
 namespace nickgen {
 
@@ -48,43 +50,29 @@ std::string Together(const Options& options, Plan& plan) {
   return {};
 }
 
-// Appends the Han characters of a UTF-8 text to han, as UTF-8; false when it is not UTF-8.
-bool HanCharacters(std::string_view utf8, std::vector<std::string>& han) {
-  for (std::size_t i = 0; i < utf8.size();) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= utf8.size()) return false;
-    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      auto t = static_cast<unsigned char>(utf8[i + k]);
-      if ((t & 0xC0) != 0x80) return false;
-      c = c << 6 | (t & 0x3F);
-    }
-    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    if (nickname::IsHanCharacter(c)) han.emplace_back(utf8.substr(i, static_cast<std::size_t>(extra) + 1));
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return true;
+// A code point as UTF-8.
+std::string Utf8Of(char32_t c) {
+  char bytes[4];
+  int extra = c < 0x80 ? 0 : c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+  static constexpr unsigned char kLead[] = {0x00, 0xC0, 0xE0, 0xF0};
+  bytes[0] = static_cast<char>(kLead[extra] | c >> (6 * extra));
+  for (int k = 1; k <= extra; ++k) bytes[k] = static_cast<char>(0x80 | (c >> (6 * (extra - k)) & 0x3F));
+  return std::string(bytes, static_cast<std::size_t>(extra) + 1);
 }
 
 // The characters --exclude and --exclude-file name, as GBK codes, ascending (a character GBK
 // cannot hold is in no nickname anyway); the problem when a text is not UTF-8.
-std::string Exclusions(const Options& options, std::string_view fileText, std::vector<std::uint16_t>& codes) {
-  std::vector<std::string> han;
+std::string Exclusions(const Options& options, const ExcludeFile& file, std::vector<std::uint16_t>& codes) {
+  HanCollector collector;
   for (const std::string& text : options.exclude) {
-    if (!HanCharacters(text, han)) return "--exclude holds text that is not UTF-8";
+    if (!collector.Feed(text) || !collector.Finish()) return "--exclude holds text that is not UTF-8";
   }
-  // In a file, a line that starts with '#' is a comment.
-  for (std::size_t start = 0; options.excludeFile && start <= fileText.size();) {
-    std::size_t end = std::min(fileText.find('\n', start), fileText.size());
-    std::string_view line = fileText.substr(start, end - start);
-    if ((line.empty() || line[0] != '#') && !HanCharacters(line, han))
-      return "--exclude-file '" + *options.excludeFile + "' is not UTF-8 text";
-    start = end + 1;
-  }
-  for (const std::string& character : han) {
-    auto gbk = Utf8ToGbk(character);
+  if (options.excludeFile && !file.utf8)
+    return "--exclude-file '" + *options.excludeFile + "' is not UTF-8 text";
+  std::vector<char32_t> han = collector.Characters();
+  han.insert(han.end(), file.characters.begin(), file.characters.end());
+  for (char32_t character : han) {
+    auto gbk = Utf8ToGbk(Utf8Of(character));
     if (gbk && gbk->size() == 2) codes.push_back(nickname::CodeAt(*gbk, 0));
   }
   std::sort(codes.begin(), codes.end());
@@ -117,7 +105,7 @@ std::string Unmet(const nickname::Recipe& recipe, std::uint64_t count) {
 
 }  // namespace
 
-Resolved Resolve(const Options& options, std::string_view excludeFileText) {
+Resolved Resolve(const Options& options, const ExcludeFile& excludeFile) {
   Resolved resolved;
   Plan& plan = resolved.plan;
   nickname::Recipe& recipe = plan.recipe;
@@ -137,9 +125,12 @@ Resolved Resolve(const Options& options, std::string_view excludeFileText) {
   recipe.SuffixText = std::move(*suffix);
   recipe.LengthBound1 = options.lengthBound1;
   recipe.LengthBound2 = options.lengthBound2;
+  if (nickname::Lengths(recipe.LengthBound1, recipe.LengthBound2).longest() > kLongestBody)
+    return refuse("--length: at most " + std::to_string(kLongestBody) +
+                  " random characters in a nickname, which is held whole before it is written");
   recipe.Pool = options.chars;
   recipe.Unique = options.unique;
-  if (std::string error = Exclusions(options, excludeFileText, recipe.Excluded); !error.empty())
+  if (std::string error = Exclusions(options, excludeFile, recipe.Excluded); !error.empty())
     return refuse(error);
   if (std::string error = Unmet(recipe, options.count); !error.empty()) return refuse(error);
   plan.count = options.count;

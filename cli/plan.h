@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "exclusions.h"
 #include "formats.h"
 #include "pinyin.h"
 #include "recipe.h"
@@ -41,8 +42,8 @@ struct Resolved {
 
 // Every rule between the options and every usage error the parser leaves: --head and --prefix,
 // the formats and encodings, the characters GBK cannot hold, the exclusions (those of
-// --exclude-file given as its contents, read beforehand) and what they leave, and the distinct
+// --exclude-file as read beforehand) and what they leave, the longest nickname, and the distinct
 // nicknames --unique needs. Pure: the same options give the same plan.
-Resolved Resolve(const Options& options, std::string_view excludeFileText = {});
+Resolved Resolve(const Options& options, const ExcludeFile& excludeFile = {});
 
 }  // namespace nickgen

@@ -29,10 +29,18 @@ void FreeLarge(void* memory, std::size_t bytes);
 // 64 bits from the system's entropy source.
 std::uint64_t EntropySeed();
 
+// The bytes this process can still take: the least of the memory the system has available
+// and what its own limits leave (its address space and data limits and its cgroup's on Linux,
+// its job's on Windows). UINT64_MAX when none of them can be read.
+std::uint64_t MemoryAvailable();
+
 // From CatchInterruptions on, an interruption (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl+C,
-// Ctrl+Break, closing the console) no longer ends the process: it is noted here, a running
-// batch stops at once, and the program cleans up and ends with InterruptedExitCode.
+// Ctrl+Break, closing the console) ends the process at once with InterruptedExitCode, wherever
+// it waits (reading a file, computing, opening a FIFO): there is nothing to undo yet. From
+// DeferInterruptions on, when the output is about to be opened, it is noted here instead: a
+// running batch stops at once, and the program cleans up and ends with the same code.
 void CatchInterruptions();
+void DeferInterruptions();
 namespace detail {
 inline std::atomic<int> interruption{0};
 }

@@ -3,11 +3,16 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "system.h"
 
@@ -21,10 +26,75 @@ constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::size_t MappedSize(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
+std::atomic<bool> endAtOnce{true};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 void Note(int signal) {
+  if (endAtOnce.load(std::memory_order_relaxed)) _exit(InterruptedExitCode(signal));
   int expected = 0;
   detail::interruption.compare_exchange_strong(expected, signal);
 }
+
+// The first number in the file after key ("" for the first in the file); nullopt when there is
+// none.
+std::optional<std::uint64_t> NumberIn(const std::string& path, std::string_view key = {}) {
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.compare(0, key.size(), key) != 0) continue;
+    const char* start = line.c_str() + key.size();
+    while (*start == ' ' || *start == '\t') ++start;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = std::strtoull(start, &end, 10);
+    if (end == start || errno) return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
+}
+
+// What the limit leaves above what is in use; nullopt when either is unknown.
+std::optional<std::uint64_t> Left(std::optional<std::uint64_t> limit, std::optional<std::uint64_t> used) {
+  if (!limit || !used) return std::nullopt;
+  return *limit > *used ? *limit - *used : 0;
+}
+
+// What the memory limits of the process's cgroup and the groups above it leave (version 2,
+// else version 1); nullopt when no limit is set or none can be read.
+std::optional<std::uint64_t> CgroupLeft() {
+  std::ifstream groups("/proc/self/cgroup");
+  std::string line;
+  std::optional<std::uint64_t> least;
+  auto take = [&least](std::optional<std::uint64_t> left) {
+    if (left && (!least || *left < *least)) least = left;
+  };
+  while (std::getline(groups, line)) {
+    std::string path;
+    std::string base;
+    const char* maxName;
+    const char* currentName;
+    if (line.rfind("0::", 0) == 0) {
+      path = line.substr(3), base = "/sys/fs/cgroup", maxName = "/memory.max",
+      currentName = "/memory.current";
+    } else if (std::size_t at = line.find(":memory:"); at != std::string::npos) {
+      path = line.substr(at + 8), base = "/sys/fs/cgroup/memory", maxName = "/memory.limit_in_bytes",
+      currentName = "/memory.usage_in_bytes";
+    } else {
+      continue;
+    }
+    // From the group up to the root; "max" reads as no number: no limit at that level.
+    for (;;) {
+      if (path == "/") path.clear();
+      take(Left(NumberIn(base + path + maxName), NumberIn(base + path + currentName)));
+      std::size_t slash = path.find_last_of('/');
+      if (slash == std::string::npos) break;
+      path.resize(slash);
+    }
+  }
+  return least;
+}
+
+std::uint64_t PageBytes() { return static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)); }
 
 }  // namespace
 
@@ -88,6 +158,28 @@ std::uint64_t EntropySeed() {
   return seed;
 }
 
+std::uint64_t MemoryAvailable() {
+  std::uint64_t least = UINT64_MAX;
+  auto take = [&least](std::optional<std::uint64_t> left) {
+    if (left && *left < least) least = *left;
+  };
+  if (auto kib = NumberIn("/proc/meminfo", "MemAvailable:")) take(*kib * 1024);
+  // The pages of the address space and of the data, as /proc/self/statm gives them.
+  std::optional<std::uint64_t> size, data;
+  if (std::ifstream statm("/proc/self/statm"); statm) {
+    std::uint64_t fields[6] = {};
+    if (statm >> fields[0] >> fields[1] >> fields[2] >> fields[3] >> fields[4] >> fields[5])
+      size = fields[0] * PageBytes(), data = fields[5] * PageBytes();
+  }
+  for (auto [resource, used] : {std::pair{RLIMIT_AS, size}, std::pair{RLIMIT_DATA, data}}) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+      take(Left(static_cast<std::uint64_t>(limit.rlim_cur), used));
+  }
+  take(CgroupLeft());
+  return least;
+}
+
 void CatchInterruptions() {
   struct sigaction action {};
   action.sa_handler = Note;
@@ -100,6 +192,8 @@ void CatchInterruptions() {
     sigaction(signal, &action, nullptr);
   }
 }
+
+void DeferInterruptions() { endAtOnce.store(false, std::memory_order_relaxed); }
 
 int InterruptedExitCode(int interruption) { return 128 + interruption; }
 

@@ -4,7 +4,10 @@
 #include <bcrypt.h>
 // clang-format on
 #include <io.h>
+#include <psapi.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -17,8 +20,12 @@ namespace {
 constexpr std::size_t kLarge = std::size_t{256} << 10;  // from here on, straight from the system
 HANDLE handled = nullptr;                               // set once the clean-up is done
 
+std::atomic<bool> endAtOnce{true};
+
 BOOL WINAPI Note(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+  // The system's own handler ends the process, with STATUS_CONTROL_C_EXIT.
+  if (endAtOnce.load()) return FALSE;
   int expected = 0;
   detail::interruption.compare_exchange_strong(expected, static_cast<int>(event) + 1);
   // A closing console ends the process as soon as this returns: wait for the clean-up.
@@ -61,10 +68,39 @@ std::uint64_t EntropySeed() {
   return seed;
 }
 
+std::uint64_t MemoryAvailable() {
+  std::uint64_t least = UINT64_MAX;
+  auto take = [&least](std::uint64_t left) { least = std::min(least, left); };
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (GlobalMemoryStatusEx(&status)) {
+    take(status.ullAvailPhys);
+    take(status.ullAvailVirtual);  // the address space left (a 32-bit program's few GiB)
+  }
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION job{};
+  if (QueryInformationJobObject(nullptr, JobObjectExtendedLimitInformation, &job, sizeof job, nullptr)) {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    std::uint64_t used =
+        GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                             sizeof counters)
+            ? counters.PrivateUsage
+            : 0;
+    auto left = [](std::uint64_t limit, std::uint64_t inUse) { return limit > inUse ? limit - inUse : 0; };
+    if (job.BasicLimitInformation.LimitFlags & JOB_OBJECT_LIMIT_PROCESS_MEMORY)
+      take(left(job.ProcessMemoryLimit, used));
+    if (job.BasicLimitInformation.LimitFlags & JOB_OBJECT_LIMIT_JOB_MEMORY)
+      take(left(job.JobMemoryLimit, job.PeakJobMemoryUsed));
+  }
+  return least;
+}
+
 void CatchInterruptions() {
   handled = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   SetConsoleCtrlHandler(Note, TRUE);
 }
+
+void DeferInterruptions() { endAtOnce.store(false); }
 
 int InterruptedExitCode(int) { return static_cast<int>(STATUS_CONTROL_C_EXIT); }
 

@@ -52,12 +52,20 @@ class FingerprintSet {
   // is touched, in huge pages: the table is read at random, and small pages cost a fault and a
   // TLB miss for almost every insert.
   explicit FingerprintSet(std::uint64_t capacity, LargeMemory memory = kHeapMemory) : memory_(memory) {
-    std::uint64_t slots = capacity + capacity / 2 + 16;
-    if (slots < capacity || slots > SIZE_MAX / sizeof(std::uint64_t)) throw std::bad_alloc();
-    size_ = static_cast<std::size_t>(slots);
+    std::uint64_t bytes = TableBytes(capacity);
+    if (bytes == UINT64_MAX || bytes > SIZE_MAX) throw std::bad_alloc();
+    size_ = static_cast<std::size_t>(bytes / sizeof(std::uint64_t));
     slots_ = static_cast<std::uint64_t*>(memory_.allocate(size_ * sizeof(std::uint64_t)));
     if (!slots_) throw std::bad_alloc();
   }
+  // The bytes of the table for capacity fingerprints, all it ever takes; UINT64_MAX when that
+  // is more than 64 bits can count.
+  static constexpr std::uint64_t TableBytes(std::uint64_t capacity) {
+    std::uint64_t slots = capacity + capacity / 2 + 16;
+    if (slots < capacity || slots > UINT64_MAX / sizeof(std::uint64_t)) return UINT64_MAX;
+    return slots * sizeof(std::uint64_t);
+  }
+
   ~FingerprintSet() { memory_.release(slots_, size_ * sizeof(std::uint64_t)); }
   FingerprintSet(const FingerprintSet&) = delete;
   FingerprintSet& operator=(const FingerprintSet&) = delete;

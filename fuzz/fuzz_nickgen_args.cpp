@@ -1,7 +1,8 @@
 // nickgen's argument parser (CLI11 reading nickgen's options) and the resolving of what it reads,
 // on any argument list (arguments separated by zero bytes): neither fails on its own, an error is
 // one line, a flag is set only by a word that names it, and a resolved plan keeps every rule
-// between the options.
+// between the options. The last argument is also read as an --exclude-file, as the file comes,
+// in pieces: the pieces give what the whole text gives, and only Han characters.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "characters.h"
+#include "exclusions.h"
 #include "options.h"
 #include "plan.h"
 
@@ -37,6 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       args.back().push_back(static_cast<char>(data[i]));
     }
   }
+  const std::string& fileText = args.back();
+  nickgen::ExcludeFile file = nickgen::ExcludeFileOf(fileText);
+  nickgen::HanCollector pieces;
+  pieces.AllowComments();
+  const std::size_t step = size ? data[0] % 7 + 1 : 1;
+  bool utf8 = true;
+  for (std::size_t at = 0; utf8 && at < fileText.size(); at += step)
+    utf8 = pieces.Feed(std::string_view(fileText).substr(at, step));
+  utf8 = utf8 && pieces.Finish();
+  if (utf8 != file.utf8 || (utf8 && pieces.Characters() != file.characters)) std::abort();
+  for (char32_t c : file.characters) {
+    if (!nickname::IsHanCharacter(c)) std::abort();
+  }
+
   nickgen::ParseResult result = nickgen::ParseArguments(args);
   if (result.error.find('\n') != std::string::npos) std::abort();
   const nickgen::Options& o = result.options;
@@ -53,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
 
-  nickgen::Resolved resolved = nickgen::Resolve(o);
+  nickgen::Resolved resolved = nickgen::Resolve(o, file);
   if (resolved.error.find('\n') != std::string::npos) std::abort();
   if (!resolved.error.empty()) return 0;
   const nickgen::Plan& plan = resolved.plan;

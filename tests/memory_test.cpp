@@ -113,7 +113,7 @@ TEST(MemoryExhaustion, ARunStopsCleanlyWhenMemoryRunsOut) {
 }
 
 // nickgen under the same kind of limit: a stream of long nicknames keeps its memory flat, and
-// a body that cannot fit fails with one line and leaves no file behind.
+// a body too long to hold is refused with one line and leaves no file behind.
 void RunNickgenUnderLimit(std::vector<std::string> args, int expectedCode, const char* expectedError,
                           const std::filesystem::path& leftover) {
   LimitAddressSpace(std::size_t{64} << 20);
@@ -142,9 +142,13 @@ TEST(MemoryExhaustion, NickgenStreamsOrFailsCleanlyUnderALimit) {
   // 4,000 nicknames of up to 32767 characters: about 200 MB through 64 MiB of address space.
   EXPECT_EXIT(RunNickgenUnderLimit({"-n", "4000", "-l", "0-32767"}, 0, "", {}), ::testing::ExitedWithCode(0),
               "");
-  EXPECT_EXIT(RunNickgenUnderLimit({"-n", "1", "-l", "2147483647", "-o", (dir / "big.txt").string()}, 1,
-                                   "nickgen: out of memory\n", dir / "big.txt"),
-              ::testing::ExitedWithCode(0), "");
+  // A body of 2147483647 characters would be held whole: refused by the rule, before anything is.
+  EXPECT_EXIT(
+      RunNickgenUnderLimit({"-n", "1", "-l", "2147483647", "-o", (dir / "big.txt").string()}, 2,
+                           "nickgen: --length: at most 1000000 random characters in a nickname, which "
+                           "is held whole before it is written\n",
+                           dir / "big.txt"),
+      ::testing::ExitedWithCode(0), "");
   EXPECT_TRUE(fs::is_empty(dir)) << "no temporary file is left";
   fs::remove_all(dir);
 }

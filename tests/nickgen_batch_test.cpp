@@ -499,15 +499,15 @@ TEST_F(NickgenBatch, AReaderThatGoesAwayStopsEveryThreadPromptly) {
   reader.join();
   std::fclose(out);
   std::string message = ReadAll(err);
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(message, std::string("nickgen: cannot write to standard output: ") + std::strerror(EPIPE) + "\n");
+  EXPECT_EQ(code, nickgen::kClosedPipeExitCode);
+  EXPECT_EQ(message, "") << "a reader that stops early is no error";
   EXPECT_LT(seconds, 5.0);
   EXPECT_EQ(CountThreads(), threadsBefore) << "no thread is left";
   sigaction(SIGPIPE, &old, nullptr);
 }
 
 TEST_F(NickgenBatch, TheProgramEndsPromptlyWhenHeadHasItsLine) {
-  // The real program, as a user runs it: SIGPIPE must not be needed to end it.
+  // The real program, as a user runs it: it ends by SIGPIPE as filters do, saying nothing.
   std::string status = Path("status");
   std::string command = "( '" + std::string(NICKGEN_PATH) + "' -n 100000000 -j 2; echo $? > '" + status +
                         "' ) 2>'" + Path("err") + "' | head -n 1 > '" + Path("line") + "'";
@@ -515,9 +515,9 @@ TEST_F(NickgenBatch, TheProgramEndsPromptlyWhenHeadHasItsLine) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 5.0);
-  EXPECT_EQ(ReadFile(status), "1\n");
+  EXPECT_EQ(ReadFile(status), "141\n");
   EXPECT_EQ(Lines(ReadFile(Path("line"))).size(), 1u);
-  EXPECT_EQ(Lines(ReadFile(Path("err"))).size(), 1u);
+  EXPECT_EQ(ReadFile(Path("err")), "");
 }
 
 // Runs nickgen in a child whose files may grow to limit bytes, like a disk that fills up.

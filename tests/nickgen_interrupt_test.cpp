@@ -1,17 +1,21 @@
-// An interrupted nickgen, as a user meets it: the real program, a real signal. A run writing a
-// file leaves the old file and nothing beside it; a run blocked on a full pipe stops at once.
-// POSIX only: signals.
+// nickgen as a user meets it when things go wrong: the real program, a real signal, a memory
+// ceiling, a reader that goes away. A run writing a file leaves the old file and nothing beside
+// it; a run blocked on a full pipe, reading an endless exclusion file or waiting for a FIFO's
+// reader stops at once; what it holds follows what it must keep, not what it reads or is asked.
+// POSIX only: signals and limits.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "nickgen_fixture.h"
 
@@ -21,51 +25,98 @@ namespace {
 
 using namespace nickgen_test;
 
+constexpr rlim_t kMiB = 1 << 20;
+
+// Seconds on the monotonic clock. (No <chrono>: this file is compiled with GBK literals.)
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// How a run of the real program ended.
+struct Outcome {
+  int code = -1;       // the exit code; -1 when it did not end in time or ended by a signal
+  int signal = 0;      // the signal that ended it
+  long peakKiB = 0;    // its largest resident size
+  double seconds = 0;  // from Start to its end
+};
+
 class NickgenInterrupt : public ScratchFolderTest {
  protected:
   NickgenInterrupt() : ScratchFolderTest("nickgen-interrupt-") {}
 
-  // Starts the real program with the three signals at their defaults (whatever the test runner
-  // ignores), standard output to out, standard error to a file.
-  pid_t Start(const std::vector<std::string>& args, int out) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, out, 1);
-    posix_spawn_file_actions_addopen(&files, 2, Path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, s);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // Starts the real program with the three signals and SIGPIPE at their defaults (whatever the
+  // test runner ignores), standard output to out, standard error to the file err, and, when
+  // given, a ceiling on its address space.
+  pid_t Start(const std::vector<std::string>& args, int out, rlim_t addressSpace = 0,
+              const std::string& group = {}) {
     std::vector<std::string> all = {NICKGEN_PATH};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& arg : all) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, NICKGEN_PATH, &files, &attributes, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
+    std::string err = Path("err");
+    std::string joined = group.empty() ? "" : group + "/cgroup.procs";
+    started_ = Now();
+    pid_t pid = fork();
+    if (pid == 0) {  // only what is safe between fork and exec
+      for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      rlimit ceiling{addressSpace, addressSpace};
+      if (addressSpace && setrlimit(RLIMIT_AS, &ceiling) != 0) _exit(120);
+      if (!joined.empty()) {
+        int procs = open(joined.c_str(), O_WRONLY);
+        if (procs < 0 || write(procs, "0", 1) != 1) _exit(123);  // "0": the writer itself
+        close(procs);
+      }
+      int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (errFd < 0 || dup2(out, 1) < 0 || dup2(errFd, 2) < 0) _exit(121);
+      execve(NICKGEN_PATH, argv.data(), environ);
+      _exit(122);
+    }
+    EXPECT_GT(pid, 0);
+    return pid;
+  }
+  pid_t StartQuiet(const std::vector<std::string>& args, rlim_t addressSpace = 0) {
+    int devNull = open("/dev/null", O_WRONLY);
+    pid_t pid = Start(args, devNull, addressSpace);
+    close(devNull);
     return pid;
   }
 
-  // The exit code, or -1 when it did not end within about the time or ended by a signal.
-  static int Wait(pid_t pid, int milliseconds) {
+  // Waits for the program to end, at most about the time (then kills it).
+  Outcome Finish(pid_t pid, int milliseconds) {
+    Outcome outcome;
     int status = 0;
-    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 5) {
+    rusage usage{};
+    for (int waited = 0; wait4(pid, &status, WNOHANG, &usage) == 0; waited += 5) {
       if (waited > milliseconds) {
         kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return -1;
+        wait4(pid, &status, 0, &usage);
+        return outcome;
       }
       usleep(5000);
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.seconds = Now() - started_;
+    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    outcome.peakKiB = usage.ru_maxrss;
+    return outcome;
   }
+  int Wait(pid_t pid, int milliseconds) { return Finish(pid, milliseconds).code; }
+
+  // The names in the scratch folder, sorted.
+  std::vector<std::string> Left() {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    return left;
+  }
+
+  double started_ = 0;
 
   // The temporary file beside out.txt once it holds something, or "" after five seconds.
   std::string Temporary() {
@@ -91,17 +142,14 @@ TEST_F(NickgenInterrupt, ASignalLeavesTheOldFileAndNoTemporaryFile) {
     kill(pid, signal);
     EXPECT_EQ(Wait(pid, 5000), 128 + signal) << strsignal(signal);
     EXPECT_EQ(ReadFile(Path("out.txt")), "the old list") << strsignal(signal);
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"err", "out.txt"})) << strsignal(signal);
+    EXPECT_EQ(Left(), (std::vector<std::string>{"err", "out.txt"})) << strsignal(signal);
     EXPECT_EQ(ReadFile(Path("err")), "") << "an interruption is not an error";
   }
 }
 
 TEST_F(NickgenInterrupt, ARunBlockedOnAFullPipeStopsAtOnce) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);  // the program holds no end but its output
   pid_t pid = Start({"-n", "300000000", "-j", "2"}, fds[1]);
   close(fds[1]);
   char some[4096];
@@ -110,6 +158,163 @@ TEST_F(NickgenInterrupt, ARunBlockedOnAFullPipeStopsAtOnce) {
   kill(pid, SIGINT);
   EXPECT_EQ(Wait(pid, 2000), 130);
   close(fds[0]);
+}
+
+// Before there is anything to undo, every signal ends the program at once with 128 + its
+// number and nothing said: while it reads an exclusion file that never ends (holding no more than
+// the characters it met) and while it waits for a FIFO's reader.
+TEST_F(NickgenInterrupt, EverySignalEndsItWhileItReadsOrWaits) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* what;
+  };
+  const Case cases[] = {{{"-n", "1", "--exclude-file", "/dev/zero"}, "reading an endless --exclude-file"},
+                        {{"-n", "10", "-o", Path("fifo")}, "waiting for the FIFO's reader"}};
+  for (const Case& c : cases) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      pid_t pid = StartQuiet(c.args, 256 * kMiB);
+      usleep(300000);
+      double sent = Now();
+      kill(pid, signal);
+      Outcome outcome = Finish(pid, 2000);
+      double after = Now() - sent;
+      EXPECT_EQ(outcome.code, 128 + signal) << c.what << ", " << strsignal(signal);
+      EXPECT_LT(after, 1.0) << c.what;
+      EXPECT_LT(outcome.peakKiB, 32 * 1024) << c.what;
+      EXPECT_EQ(ReadFile(Path("err")), "") << c.what;
+      EXPECT_EQ(Left(), (std::vector<std::string>{"err", "fifo"})) << c.what;
+    }
+  }
+}
+
+// Under a ceiling on its address space, nickgen keeps what it must and refuses what cannot fit
+// before it starts, in one line, leaving the folder as it was.
+TEST_F(NickgenInterrupt, MemoryFollowsWhatMustBeKept) {
+  // 30 MB of exclusions, the same few characters over and over: the characters are kept, not the file.
+  {
+    std::ofstream file(Path("exclude.txt"), std::ios::binary);
+    std::string line;
+    for (int i = 0; i < 1000; ++i) line += U8(u8"的一是了我");
+    line += "\n";
+    for (int i = 0; i < 2000; ++i) file << line;
+  }
+  std::ofstream(Path("old.txt")) << "the old list";
+  struct Case {
+    std::vector<std::string> args;
+    rlim_t ceiling;
+    int code;
+    std::string message;  // what standard error starts with
+    long peakMiB;         // the most it may hold
+  };
+  const Case cases[] = {
+      {{"-n", "1000", "--exclude-file", Path("exclude.txt"), "-o", Path("names.txt")}, 64 * kMiB, 0, "", 16},
+      // More than 2 GiB of nicknames asked for whole: refused by the rule, before anything is held.
+      {{"-n", "1", "-l", "2147483647", "-o", Path("old.txt")},
+       64 * kMiB,
+       2,
+       "nickgen: --length: at most 1000000 random characters",
+       16},
+      // The longest allowed, held whole in every form it takes.
+      {{"-n", "2", "-l", "1000000", "--format", "csv", "--pinyin", "-o", Path("long.csv")},
+       64 * kMiB,
+       0,
+       "",
+       48},
+      // 24 GB of table for two thousand million: more than the ceiling leaves.
+      {{"--unique", "-n", "2000000000", "-l", "3-4", "-o", Path("old.txt")},
+       512 * kMiB,
+       1,
+       "nickgen: --unique needs 22.4 GiB of memory for 2000000000 nicknames (12 bytes each), and ",
+       16},
+      // What fits is made as ever.
+      {{"--unique", "-n", "1000000", "-l", "3-4", "-o", Path("unique.txt")}, 512 * kMiB, 0, "", 96},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& arg : c.args) {
+      if (!shown.empty()) shown += ' ';
+      shown += fs::path(arg).filename().string();
+    }
+    pid_t pid = StartQuiet(c.args, c.ceiling);
+    Outcome outcome = Finish(pid, 20000);
+    std::string err = ReadFile(Path("err"));
+    EXPECT_EQ(outcome.code, c.code) << shown << ": " << err;
+    EXPECT_EQ(err.substr(0, c.message.size()), c.message) << shown;
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 1) << shown;
+    EXPECT_LT(outcome.peakKiB, c.peakMiB * 1024) << shown;
+    EXPECT_EQ(ReadFile(Path("old.txt")), "the old list") << shown;
+    for (const auto& name : Left())
+      EXPECT_EQ(fs::path(name).extension() == ".tmp", false) << shown << ": " << name << " left behind";
+  }
+  EXPECT_EQ(Lines(ReadFile(Path("names.txt"))).size(), 1000u);
+  EXPECT_GT(fs::file_size(Path("long.csv")), 2u * 3000000u);
+  EXPECT_EQ(Lines(ReadFile(Path("unique.txt"))).size(), 1000000u);
+}
+
+// A memory cgroup of its own for the test, limited to limit bytes, beside this process's (version
+// 2, else version 1); "" when none can be made here (no permission, no memory controller).
+std::string MakeMemoryGroup(std::uint64_t limit) {
+  std::ifstream groups("/proc/self/cgroup");
+  std::string line;
+  while (std::getline(groups, line)) {
+    std::string folder, limitName;
+    if (line.rfind("0::", 0) == 0 && fs::exists("/sys/fs/cgroup/cgroup.controllers")) {
+      folder = "/sys/fs/cgroup" + line.substr(3), limitName = "memory.max";
+    } else if (std::size_t at = line.find(":memory:"); at != std::string::npos) {
+      folder = "/sys/fs/cgroup/memory" + line.substr(at + 8), limitName = "memory.limit_in_bytes";
+    } else {
+      continue;
+    }
+    fs::path group = fs::path(folder) / ("nickgen-test-" + std::to_string(getpid()));
+    std::error_code ec;
+    if (!fs::create_directory(group, ec)) continue;
+    std::ofstream(group / limitName) << limit;
+    std::uint64_t set = 0;
+    std::ifstream(group / limitName) >> set;
+    if (set == limit) return group.string();
+    fs::remove(group, ec);
+  }
+  return "";
+}
+
+// In a cgroup with a memory limit, --unique sees what the group leaves, not the machine's memory.
+TEST_F(NickgenInterrupt, UniqueHeedsItsCgroupsLimit) {
+  std::string group = MakeMemoryGroup(300 * kMiB);
+  if (group.empty()) GTEST_SKIP() << "no memory cgroup can be made here";
+  int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  pid_t pid = Start({"--unique", "-n", "100000000", "-l", "3-4"}, devNull, 0, group);
+  close(devNull);
+  int code = Wait(pid, 5000);
+  std::error_code ec;
+  fs::remove(group, ec);
+  std::string err = ReadFile(Path("err"));
+  EXPECT_EQ(code, 1) << err;
+  EXPECT_EQ(err.rfind("nickgen: --unique needs 1.2 GiB of memory for 100000000 nicknames", 0), 0u) << err;
+  EXPECT_NE(err.find(" MiB is available\n"), std::string::npos) << "the group's 300 MiB: " << err;
+}
+
+// A reader that goes away is no error: the program ends by SIGPIPE, as filters do, and says
+// nothing. A device that refuses the bytes is still one.
+TEST_F(NickgenInterrupt, AClosedPipeEndsItQuietlyAFullDeviceDoesNot) {
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);  // the program holds no end but its output
+  pid_t pid = Start({"-n", "100000000", "-j", "2"}, fds[1]);
+  close(fds[1]);
+  char some[64];
+  ASSERT_GT(read(fds[0], some, sizeof some), 0);
+  close(fds[0]);
+  Outcome outcome = Finish(pid, 5000);
+  EXPECT_EQ(outcome.signal, SIGPIPE);
+  EXPECT_EQ(ReadFile(Path("err")), "");
+
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  pid = Start({"-n", "10"}, full);
+  close(full);
+  EXPECT_EQ(Wait(pid, 5000), 1);
+  EXPECT_EQ(ReadFile(Path("err")),
+            std::string("nickgen: cannot write to standard output: ") + std::strerror(ENOSPC) + "\n");
 }
 
 }  // namespace

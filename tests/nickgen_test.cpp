@@ -10,6 +10,7 @@
 
 #include "characters.h"
 #include "codec.h"
+#include "exclusions.h"
 #include "nickgen.h"
 #include "nickgen_fixture.h"
 #include "options.h"
@@ -358,7 +359,15 @@ TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
       {{"-l", "3-2"}, "length=3-2"},
       {{"-l", "5"}, "length=5-5"},
       {{"-l", "0-0"}, "length=0-0"},
-      {{"-l", "2147483647"}, "length=2147483647-2147483647"},
+      {{"-l", "1000000"}, "length=1000000-1000000"},
+      // The longest nickname: a million random characters (32767 above the shorter bound at most).
+      {{"-l", "2147483647"},
+       "error: --length: at most 1000000 random characters in a nickname, which is held whole before it is "
+       "written"},
+      {{"-l", "967233-2147483647"}, "length=967233-2147483647"},
+      {{"-l", "967234-2147483647"},
+       "error: --length: at most 1000000 random characters in a nickname, which is held whole before it is "
+       "written"},
       {{"-l", "2147483648"},
        "error: --length wants A-B or A, whole numbers from 0 to 2147483647, not '2147483648'"},
       {{"-l", "0-2147483647"}, "length=0-2147483647"},
@@ -480,7 +489,7 @@ TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
 std::string PlanLine(const std::vector<std::string>& args, std::string_view excludeFileText = {}) {
   nickgen::ParseResult parsed = nickgen::ParseArguments(args);
   if (!parsed.error.empty()) return "parse error: " + parsed.error;
-  nickgen::Resolved resolved = nickgen::Resolve(parsed.options, excludeFileText);
+  nickgen::Resolved resolved = nickgen::Resolve(parsed.options, nickgen::ExcludeFileOf(excludeFileText));
   if (!resolved.error.empty()) return "error: " + resolved.error;
   const nickgen::Plan& plan = resolved.plan;
   static const char* const formats[] = {"text", "tsv", "csv", "jsonl", "export"};
@@ -493,6 +502,33 @@ std::string PlanLine(const std::vector<std::string>& args, std::string_view excl
          " body=" + std::to_string(nickname::BodyCodes(recipe).size()) +
          " excluded=" + std::to_string(recipe.Excluded.size()) + (recipe.Unique ? " unique" : "") +
          styles[static_cast<int>(plan.pinyin)];
+}
+
+// An exclusion file is read as it comes: in pieces of any size it gives what the whole text
+// gives, a character cut between two pieces included, and a comment is a line's, not a piece's.
+TEST(NickgenExcludeFile, PiecesGiveWhatTheWholeTextGives) {
+  const std::string texts[] = {
+      U8(u8"的一\r\n# 是了\n我#人\n\n#\n在有"),
+      U8(u8"# only a comment"),
+      "\xE7\x9A",            // a character cut off at the end
+      U8(u8"的\n\xE7\n一"),  // a lead byte before a line break
+      "\xC0\x80",            // an overlong NUL
+  };
+  for (const std::string& text : texts) {
+    nickgen::ExcludeFile whole = nickgen::ExcludeFileOf(text);
+    nickgen::HanCollector pieces;
+    pieces.AllowComments();
+    bool utf8 = true;
+    for (char byte : text) utf8 = pieces.Feed(std::string_view(&byte, 1)) && utf8;
+    utf8 = pieces.Finish() && utf8;
+    EXPECT_EQ(utf8, whole.utf8) << text;
+    if (utf8) {
+      EXPECT_EQ(pieces.Characters(), whole.characters) << text;
+    }
+  }
+  nickgen::ExcludeFile first = nickgen::ExcludeFileOf(texts[0]);
+  EXPECT_EQ(first.characters, (std::vector<char32_t>{U'一', U'人', U'在', U'我', U'有', U'的'}));
+  for (int broken : {2, 3, 4}) EXPECT_FALSE(nickgen::ExcludeFileOf(texts[broken]).utf8) << broken;
 }
 
 TEST(NickgenPlan, ResolvesTheOptionsOrGivesOneUsageError) {
