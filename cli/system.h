@@ -14,7 +14,8 @@ namespace nickgen::sys {
 bool IsTerminal(std::FILE* stream);
 
 // Writes every byte to the stream, past anything it buffers; 0, or the system's error number
-// (EINTR once an interruption has come, even part-way through a write).
+// (EINTR once an interruption has come, even part-way through a write; EPIPE when the reader
+// of a pipe has gone).
 int WriteAll(std::FILE* stream, std::string_view bytes);
 
 // Gives a pipe a buffer of a chunk's size where the system allows it, so that the writer and

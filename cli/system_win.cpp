@@ -39,7 +39,13 @@ bool IsTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 
 int WriteAll(std::FILE* stream, std::string_view bytes) {
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size()) return 0;
+  // Flushed at once, so that a pipe's reader gone is known here, by its system error.
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0)
+    return 0;
+  // The C runtime calls a pipe whose reader has gone EINVAL (ERROR_NO_DATA; under Wine
+  // ERROR_PIPE_NOT_CONNECTED).
+  DWORD error = GetLastError();
+  if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) return EPIPE;
   return errno ? errno : EIO;
 }
 

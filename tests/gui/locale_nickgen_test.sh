@@ -3,6 +3,8 @@
 # Windows: Wine takes its code pages from the locale (936, 932, 1252), while the program
 # converts with 936 itself. So under all three the same seed gives the same bytes: the GBK
 # export file, GBK output and UTF-8 output, with Chinese text in the arguments and in the path.
+# Also what ends a run on Windows: a reader that goes away (exit code 141, nothing said) and a
+# --unique table larger than the memory there is (exit code 1, one line).
 # Usage: locale_nickgen_test.sh NICKGEN_EXE SOURCE_DIR   (needs the test command's Wine prefix)
 set -euo pipefail
 exe=$1 source_dir=$2
@@ -56,3 +58,16 @@ for f in ('gbk.out', 'utf8.out'):
     assert got[:300] == names and all(not x for x in got[300:]), f
 print('nickgen: the same', len(names), 'nicknames under every locale')
 PY
+
+# nickgen.exe | head -1: the reader goes away; the program ends at once with 141, saying nothing.
+status=$( { "$source_dir/scripts/wine-run.sh" "$exe" -n 100000000 2>"$work/pipe.err" </dev/null; echo $? >"$work/pipe.status"; } | head -n 1 | wc -l)
+[ "$status" = 1 ] || fail "head got no line"
+[ "$(cat "$work/pipe.status")" = 141 ] || fail "exit code $(cat "$work/pipe.status") when the reader went away"
+[ ! -s "$work/pipe.err" ] || fail "a reader that went away gave: $(cat "$work/pipe.err")"
+# 1.2 TB of --unique table: more than any machine that runs this has.
+code=0
+"$source_dir/scripts/wine-run.sh" "$exe" --unique -n 100000000000 -l 4-5 </dev/null >/dev/null 2>"$work/unique.err" || code=$?
+[ "$code" = 1 ] || fail "exit code $code for a --unique table of 1.2 TB"
+grep -q '^nickgen: --unique needs 1117.6 GiB of memory for 100000000000 nicknames (12 bytes each), and .* is available' \
+  "$work/unique.err" || fail "--unique's refusal: $(cat "$work/unique.err")"
+echo "nickgen: a closed pipe ends it quietly, a --unique table too large is refused"
