@@ -4,6 +4,7 @@
 #include "options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -28,6 +29,57 @@ std::optional<std::uint64_t> ParseWhole(std::string_view text, std::uint64_t max
     value = value * 10 + digit;
   }
   return value;
+}
+
+// The words of the options that take one of a few, each with what it means; the first word of
+// each meaning is the one shown.
+template <typename T>
+using Words = std::vector<std::pair<std::string, T>>;
+const Words<nickname::HeadKind> kHeadWords = {{"none", nickname::HeadKind::None},
+                                              {"single", nickname::HeadKind::SingleSurname},
+                                              {"compound", nickname::HeadKind::CompoundSurname},
+                                              {"common", nickname::HeadKind::CommonCompoundSurname},
+                                              {"prefix", nickname::HeadKind::Prefix}};
+const Words<Encoding> kEncodingWords = {{"utf-8", Encoding::Utf8},
+                                        {"utf8", Encoding::Utf8},
+                                        {"UTF-8", Encoding::Utf8},
+                                        {"gbk", Encoding::Gbk},
+                                        {"GBK", Encoding::Gbk}};
+const Words<Format> kFormatWords = {
+    {"text", Format::Text}, {"tsv", Format::Tsv}, {"csv", Format::Csv}, {"jsonl", Format::Jsonl}};
+const Words<nickname::CharPool> kPoolWords = {{"default", nickname::CharPool::Default},
+                                              {"common", nickname::CharPool::Common},
+                                              {"gb2312", nickname::CharPool::Gb2312}};
+const Words<PinyinStyle> kPinyinWords = {{"marks", PinyinStyle::Marks}, {"ascii", PinyinStyle::Ascii}};
+
+// The first word of each meaning.
+template <typename T>
+std::vector<std::string> Shown(const Words<T>& words) {
+  std::vector<std::string> shown;
+  std::vector<T> meanings;
+  for (const auto& [word, meaning] : words) {
+    if (std::find(meanings.begin(), meanings.end(), meaning) != meanings.end()) continue;
+    meanings.push_back(meaning);
+    shown.push_back(word);
+  }
+  return shown;
+}
+
+// The text in lines of at most width columns, each after indent spaces but the first.
+std::string Wrapped(std::string_view text, std::size_t indent, std::size_t width) {
+  std::string out, line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = std::min(text.find(' ', start), text.size());
+    std::string_view word = text.substr(start, end - start);
+    if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+      out += line + "\n" + std::string(indent, ' ');
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + std::string(word);
+    start = end + 1;
+  }
+  return out + line;
 }
 
 // "A-B" (bounds in either order) or "A".
@@ -107,20 +159,18 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
       return std::nullopt;
     });
   };
-  using nickname::HeadKind;
-  using HeadWords = std::vector<std::pair<std::string, HeadKind>>;
-  using EncodingWords = std::vector<std::pair<std::string, Encoding>>;
 
   app.formatter(std::make_shared<HelpFormatter>());
   app.allow_windows_style_options(false);  // "/n" is a stray argument on Windows too
   // The last of a repeated option counts; a flag takes no value but "true".
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)->disable_flag_override();
-  app.footer(
-      "Exit status: 0 on success, 1 when the output cannot be written, 2 on bad arguments\n"
-      "(and when --unique asks for more nicknames than the options can give), 1 when\n"
-      "memory runs out or --unique's table is more than the memory there is, 141 with\n"
-      "nothing said when the reader of standard output goes away (nickgen | head: on Linux\n"
-      "by SIGPIPE), 128 + the signal's number when interrupted (130 for Ctrl+C).");
+  std::string footer = "Exit status:";
+  for (const ExitStatus& status : ExitStatuses()) {
+    std::string code = status.code;
+    footer += "\n  " + code + std::string(code.size() < 7 ? 7 - code.size() : 1, ' ') +
+              Wrapped(status.meaning, 9, 80);
+  }
+  app.footer(footer);
 
   app.add_option("-n,--count", options.count, "how many nicknames to make (default 10)")
       ->option_text("N")
@@ -131,12 +181,7 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                  "surname), common (a common compound surname) or prefix\n"
                  "(default none; prefix when only --prefix is given)")
       ->option_text("KIND")
-      ->transform(oneOf("--head wants none, single, compound, common or prefix",
-                        HeadWords{{"none", HeadKind::None},
-                                  {"single", HeadKind::SingleSurname},
-                                  {"compound", HeadKind::CompoundSurname},
-                                  {"common", HeadKind::CommonCompoundSurname},
-                                  {"prefix", HeadKind::Prefix}}));
+      ->transform(oneOf("--head wants none, single, compound, common or prefix", kHeadWords));
   app.add_option("-p,--prefix", options.prefix, "the head for --head prefix")->option_text("TEXT");
   app.add_option("-s,--suffix", options.suffix, "text added after every nickname")->option_text("TEXT");
   app.add_option_function<std::string>(
@@ -155,11 +200,7 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                           }));
   app.add_option("-e,--encoding", options.encoding, "utf-8 or gbk, for standard output (default utf-8)")
       ->option_text("ENC")
-      ->transform(oneOf("--encoding wants utf-8 or gbk", EncodingWords{{"utf-8", Encoding::Utf8},
-                                                                       {"utf8", Encoding::Utf8},
-                                                                       {"UTF-8", Encoding::Utf8},
-                                                                       {"gbk", Encoding::Gbk},
-                                                                       {"GBK", Encoding::Gbk}}));
+      ->transform(oneOf("--encoding wants utf-8 or gbk", kEncodingWords));
   app.add_option("-o,--output", options.output,
                  "write the nicknames to FILE instead, as GBK text joined by\n"
                  "CR LF with no line break after the last (the window's\n"
@@ -169,27 +210,19 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
         return value.empty() ? refusal = "--output wants a file name" : std::string();
       });
   app.add_flag("--numbered", options.numbered, "the same as --format tsv");
-  using FormatWords = std::vector<std::pair<std::string, Format>>;
   app.add_option("--format", options.format,
                  "text (a nickname a line), tsv (ID, nickname and reading,\n"
                  "tab-separated), csv (RFC 4180, a header row, CR LF) or\n"
                  "jsonl (a JSON object a line, UTF-8); with --output, the\n"
                  "file gets this format instead of the export format")
       ->option_text("FMT")
-      ->transform(oneOf(
-          "--format wants text, tsv, csv or jsonl",
-          FormatWords{
-              {"text", Format::Text}, {"tsv", Format::Tsv}, {"csv", Format::Csv}, {"jsonl", Format::Jsonl}}));
-  using nickname::CharPool;
-  using PoolWords = std::vector<std::pair<std::string, CharPool>>;
+      ->transform(oneOf("--format wants text, tsv, csv or jsonl", kFormatWords));
   app.add_option("--chars", options.chars,
                  "the characters a body draws from: default (the window's\n"
                  "1849), common (the 3500 of level 1 of the Table of General\n"
                  "Standard Chinese Characters) or gb2312 (all 6763 of GB2312)")
       ->option_text("POOL")
-      ->transform(oneOf("--chars wants default, common or gb2312", PoolWords{{"default", CharPool::Default},
-                                                                             {"common", CharPool::Common},
-                                                                             {"gb2312", CharPool::Gb2312}}));
+      ->transform(oneOf("--chars wants default, common or gb2312", kPoolWords));
   app.add_option("--exclude", options.exclude,
                  "never use these characters (every Han character of TEXT):\n"
                  "not in a body, not in a surname; may be repeated")
@@ -199,14 +232,12 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                  "the same for every Han character of FILE (UTF-8; lines\n"
                  "that start with # are comments)")
       ->option_text("FILE");
-  using PinyinWords = std::vector<std::pair<std::string, PinyinStyle>>;
   app.add_flag("--pinyin{marks}", options.pinyin,
                "a reading beside every nickname in pinyin: marks (tone\n"
                "marks, syllables apart; the default) or, as --pinyin=ascii,\n"
                "ascii (letters only: ouyangmingyue)")
       ->disable_flag_override(false)
-      ->transform(oneOf("--pinyin wants marks or ascii",
-                        PinyinWords{{"marks", PinyinStyle::Marks}, {"ascii", PinyinStyle::Ascii}}));
+      ->transform(oneOf("--pinyin wants marks or ascii", kPinyinWords));
   app.add_option("--seed", options.seed,
                  "make the same nicknames again for the same N (0 to\n"
                  "18446744073709551615), whatever --jobs is; seeded output\n"
@@ -245,6 +276,56 @@ constexpr const char* kDescription =
     "Make random Chinese nicknames: a head, 2 to 3 random characters, an optional suffix.";
 
 }  // namespace
+
+const std::vector<ExitStatus>& ExitStatuses() {
+  static const std::vector<ExitStatus> statuses = {
+      {"0", "every nickname was written"},
+      {"1",
+       "the output cannot be written, memory ran out, or --unique's table is more than the "
+       "memory there is; one line says which"},
+      {"2",
+       "bad arguments, or --unique asks for more nicknames than the options can give; one "
+       "line says which, and nothing is written"},
+      {"141",
+       "the reader of standard output went away (nickgen | head): nothing is said, and on "
+       "Linux the program ends by SIGPIPE, which the shell shows as 141"},
+      {"128+N",
+       "interrupted by signal N at any moment (130 for Ctrl+C, 143 for SIGTERM): nothing "
+       "is said, and a file being written is left as it was"},
+  };
+  return statuses;
+}
+
+std::string ProgramDescription() { return kDescription; }
+
+std::vector<OptionDoc> OptionDocs() {
+  CLI::App app(kDescription, "nickgen");
+  Options options;
+  std::string refusal;
+  AddOptions(app, options, refusal);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> words = {
+      {"head", Shown(kHeadWords)},
+      {"encoding", Shown(kEncodingWords)},
+      {"format", Shown(kFormatWords)},
+      {"chars", Shown(kPoolWords)},
+      {"pinyin", Shown(kPinyinWords)}};
+  std::vector<OptionDoc> docs;
+  for (const CLI::Option* option : app.get_options()) {
+    OptionDoc& doc = docs.emplace_back();
+    if (!option->get_snames().empty()) doc.shortName = option->get_snames().front();
+    doc.longName = option->get_lnames().front();
+    doc.value = option->get_option_text();
+    doc.description = option->get_description();
+    std::replace(doc.description.begin(), doc.description.end(), '\n', ' ');
+    for (const auto& [name, theirs] : words) {
+      if (name == doc.longName) doc.words = theirs;
+    }
+    // A flag that takes one of its words after "=": --pinyin[=STYLE].
+    doc.valueOptional = doc.value.empty() && !doc.words.empty();
+    if (doc.valueOptional) doc.value = "STYLE";
+  }
+  return docs;
+}
 
 const std::string& HelpText() {
   static const std::string text = [] {

@@ -49,6 +49,26 @@ ParseResult ParseArguments(const std::vector<std::string>& args);
 // The help for --help, laid out by CLI11 from the options' descriptions on the first call.
 const std::string& HelpText();
 
+// An option as the manual page and the shell completions show it, read from the option table.
+struct OptionDoc {
+  std::string shortName;           // "n"; empty when there is none
+  std::string longName;            // "count"
+  std::string value;               // what it takes ("N", "FILE"); empty for a flag
+  bool valueOptional = false;      // taken only after "=" (--pinyin=ascii)
+  std::string description;         // as --help has it, in one line
+  std::vector<std::string> words;  // the words the value may be; empty when it is free
+};
+std::vector<OptionDoc> OptionDocs();
+// What the program does, in one line.
+std::string ProgramDescription();
+
+// The exit statuses, as --help ends and the manual page lists them.
+struct ExitStatus {
+  const char* code;
+  const char* meaning;
+};
+const std::vector<ExitStatus>& ExitStatuses();
+
 // The largest --jobs accepted.
 inline constexpr unsigned kMaxJobs = 1024;
 // The most random characters in a nickname: each is held whole, in every form it takes, before

@@ -1,31 +1,35 @@
 #!/usr/bin/env bash
-# Builds the release zips a Windows user downloads:
-#   dist/nickname-generator-<version>-win32.zip   the shipped 32-bit programs
+# Builds what a user downloads:
+#   dist/nickname-generator-<version>-win32.zip   the shipped 32-bit Windows programs
 #   dist/nickname-generator-<version>-win64.zip   their 64-bit twins
-#   dist/SHA256SUMS                               the zips' checksums
+#   dist/nickgen_<version>-1_<arch>.deb           nickgen for Debian: the program, its manual page,
+#                                                 its bash, zsh and fish completions, checked by lintian
+#   dist/SHA256SUMS                               the checksums of what this run made
 # Each zip holds one folder with nickname-generator.exe, nickgen.exe, 使用说明.txt (UTF-8 with a
 # byte order mark and CR LF, so Notepad shows it), NOTICE.txt and LICENSE-Unicode.txt (the
 # licence of the Unicode data the character tables come from) and SHA256SUMS of those files. The same
 # commit gives the same bytes: the programs are linked without time stamps or build paths, and
-# every zip entry has the commit's time, fixed attributes and a fixed order.
-# Usage: scripts/package.sh [--out DIR] [--build-root DIR] [win32|win64]...
-#   --out DIR          where the zips go (default dist/)
+# every zip entry and every file of the package has the commit's time, fixed attributes and a
+# fixed order.
+# Usage: scripts/package.sh [--out DIR] [--build-root DIR] [win32|win64|deb]...
+#   (none: all three; with some, only what it names, and the names of what it made are listed)
+#   --out DIR          where the packages go (default dist/)
 #   --build-root DIR   build in DIR/<preset> instead of build/<preset>
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=$here/dist build_root=
-archs=()
+kinds=()
 while [ $# -gt 0 ]; do
   case $1 in
     --out) out=$(realpath -m "$2"); shift 2 ;;
     --build-root) build_root=$(realpath -m "$2"); shift 2 ;;
-    win32 | win64) archs+=("$1"); shift ;;
-    *) echo "usage: scripts/package.sh [--out DIR] [--build-root DIR] [win32|win64]..." >&2; exit 2 ;;
+    win32 | win64 | deb) kinds+=("$1"); shift ;;
+    *) echo "usage: scripts/package.sh [--out DIR] [--build-root DIR] [win32|win64|deb]..." >&2; exit 2 ;;
   esac
 done
-[ ${#archs[@]} -gt 0 ] || archs=(win32 win64)
+[ ${#kinds[@]} -gt 0 ] || kinds=(win32 win64 deb)
 cd "$here"
-bash scripts/setup.sh
+if [ "${kinds[*]}" = deb ]; then bash scripts/setup.sh deb; else bash scripts/setup.sh; fi
 
 version=$(sed -n 's/^project(nickname_generator VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "package: no version in CMakeLists.txt" >&2; exit 1; }
@@ -41,8 +45,12 @@ export SOURCE_DATE_EPOCH
 stage=$(mktemp -d /tmp/nickname-package.XXXXXX)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$out"
-zips=()
-for arch in "${archs[@]}"; do
+made=()
+for arch in "${kinds[@]}"; do
+  if [ "$arch" = deb ]; then
+    made+=("$(bash scripts/package-deb.sh "$out" "${build_root:+$build_root/nickgen}" "$stage")")
+    continue
+  fi
   build=${build_root:+$build_root/$arch}
   build=${build:-build/$arch}
   echo "== package $arch (build in $build)" >&2
@@ -88,9 +96,9 @@ with zipfile.ZipFile(target, 'w') as archive:
             archive.writestr(entry, data.read(), compresslevel=9)
 PY
   mv "$out/$name.zip.new" "$out/$name.zip"
-  zips+=("$name.zip")
+  made+=("$name.zip")
 done
-(cd "$out" && LC_ALL=C sha256sum "${zips[@]}" >SHA256SUMS)
-for zip in "${zips[@]}"; do
-  echo "$out/$zip  $(stat -c %s "$out/$zip") bytes  sha256 $(sha256sum "$out/$zip" | cut -d' ' -f1)"
+(cd "$out" && LC_ALL=C sha256sum "${made[@]}" >SHA256SUMS)
+for file in "${made[@]}"; do
+  echo "$out/$file  $(stat -c %s "$out/$file") bytes  sha256 $(sha256sum "$out/$file" | cut -d' ' -f1)"
 done

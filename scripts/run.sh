@@ -9,13 +9,15 @@
 # A machine whose kernel executes no 32-bit programs gets the 64-bit build, and is told so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
 if [ "${1:-}" = nickgen ]; then
+  # Only what nickgen needs: a compiler, CMake, Ninja and CLI11.
   shift
-  cmake --preset native >/dev/null
-  cmake --build --preset native --target nickgen >/dev/null
-  exec build/native/cli/nickgen "$@"
+  bash scripts/setup.sh nickgen
+  cmake --preset nickgen >/dev/null
+  cmake --build --preset nickgen --target nickgen >/dev/null
+  exec build/nickgen/cli/nickgen "$@"
 fi
+bash scripts/setup.sh
 
 preset=win32
 if [ "${1:-}" = --win64 ]; then

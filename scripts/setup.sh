@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
-# Installs everything a fresh Debian 12 machine lacks to build and test the project:
-# the native and MinGW-w64 toolchains, GoogleTest, Google Benchmark, Wine with a virtual
-# display, and a static libpng for both Windows targets, built from Debian's own source package.
+# Installs what a fresh Debian 12 machine lacks, for the target in hand:
+#   scripts/setup.sh [all]   everything the tests need (the default): the native and MinGW-w64
+#                            toolchains, GoogleTest, Google Benchmark, Wine with a virtual display,
+#                            a static libpng for both Windows targets built from Debian's own
+#                            source package, and what makes and checks the Debian package
+#   scripts/setup.sh nickgen nickgen alone: a compiler, CMake, Ninja and CLI11 (its character
+#                            tables are committed; unicode-data is only for regenerating them)
+#   scripts/setup.sh deb     nickgen's, and what makes and checks its Debian package
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
+target=${1:-all}
 DEPS_DIR=/opt/nickgen-deps  # the toolchain files look here
-PACKAGES=(
-  cmake g++ make ninja-build pkg-config dpkg-dev
-  googletest libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
-  g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
-  wine wine64 xvfb xdotool xclip x11-utils imagemagick fonts-wqy-zenhei fonts-wqy-microhei
-  clang libclang-rt-14-dev python3 python3-xlib locales libcli11-dev unicode-data
-  wine32:i386
-)
+NICKGEN_PACKAGES=(cmake g++ ninja-build libcli11-dev)
+DEB_PACKAGES=(dpkg-dev lintian man-db groff-base)
+case $target in
+  nickgen) PACKAGES=("${NICKGEN_PACKAGES[@]}") ;;
+  deb) PACKAGES=("${NICKGEN_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
+  all)
+    PACKAGES=(
+      "${NICKGEN_PACKAGES[@]}" "${DEB_PACKAGES[@]}" make pkg-config
+      googletest libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
+      g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
+      wine wine64 xvfb xdotool xclip x11-utils imagemagick fonts-wqy-zenhei fonts-wqy-microhei
+      clang libclang-rt-14-dev python3 python3-xlib locales unicode-data
+      wine32:i386
+    )
+    ;;
+  *) echo "usage: scripts/setup.sh [all|nickgen|deb]" >&2; exit 2 ;;
+esac
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -24,19 +39,20 @@ done
 
 src_list=/etc/apt/sources.list.d/nickgen-deb-src.sources
 need_libpng=0
-for triplet in x86_64-w64-mingw32 i686-w64-mingw32; do
-  [ -f "$DEPS_DIR/$triplet/lib/libpng16.a" ] || need_libpng=1
-done
+new_arch=0
+if [ "$target" = all ]; then
+  for triplet in x86_64-w64-mingw32 i686-w64-mingw32; do
+    [ -f "$DEPS_DIR/$triplet/lib/libpng16.a" ] || need_libpng=1
+  done
+  # The shipped build is 32-bit: its tests run under the 32-bit Wine loader.
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386
+    new_arch=1
+  fi
+fi
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/scripts/apt-source.sh"
-
-# The shipped build is 32-bit: its tests run under the 32-bit Wine loader.
-new_arch=0
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  as_root dpkg --add-architecture i386
-  new_arch=1
-fi
 
 if [ ${#missing[@]} -gt 0 ] || [ $new_arch -eq 1 ] || { [ $need_libpng -eq 1 ] && [ ! -f "$src_list" ]; }; then
   if [ $need_libpng -eq 1 ] && [ ! -f "$src_list" ]; then
@@ -77,6 +93,11 @@ if [ $need_libpng -eq 1 ]; then
     as_root cmake --install "$work/build-$triplet" >/dev/null
   done
 fi
+if [ "$target" != all ]; then
+  echo "setup: all dependencies of '$target' present" >&2
+  exit 0
+fi
+
 # System locales for the Windows runs under other code pages (936, 932, 1252).
 for loc in zh_CN ja_JP en_US; do
   if ! locale -a 2>/dev/null | grep -qix "$loc.utf-\?8"; then

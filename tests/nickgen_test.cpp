@@ -473,11 +473,12 @@ TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
     shown.insert(line.substr(2, end == std::string::npos ? std::string::npos : end - 2));
   }
   EXPECT_EQ(shown, options);
-  for (const char* words :
-       {"seeded output\n                         changed in 2.0.0",
-        "\nExit status: 0 on success, 1 when the output cannot be written, 2 on bad arguments\n"}) {
+  for (const char* words : {"seeded output\n                         changed in 2.0.0",
+                            "\nExit status:\n  0      every nickname"}) {
     EXPECT_NE(help.out.find(words), std::string::npos) << words;
   }
+  for (const nickgen::ExitStatus& status : nickgen::ExitStatuses())
+    EXPECT_NE(help.out.find("\n  " + std::string(status.code) + " "), std::string::npos) << status.code;
   EXPECT_EQ(RunTool({"-h"}).out, help.out);
   EXPECT_EQ(help.out, nickgen::HelpText());
 }
