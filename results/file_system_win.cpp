@@ -165,7 +165,10 @@ Kind KindHere(const fs::path& path) {
   return Kind::Regular;
 }
 
-int CreateNew(const fs::path& path, File& file) { return ErrnoFrom(Create(path, nullptr, file)); }
+int CreateNew(const fs::path& path, File& file) {
+  DWORD error = Create(path, nullptr, file);
+  return error ? ErrnoFrom(error) : 0;
+}
 
 int CreateReplacement(const fs::path& path, const fs::path& old, File& file) {
   DWORD attributes = GetFileAttributesW(old.c_str());
