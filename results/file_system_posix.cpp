@@ -84,7 +84,7 @@ int CreateNew(const fs::path& path, File& file) {
 int CreateReplacement(const fs::path& path, const fs::path& old, File& file) {
   struct stat was {};
   if (stat(old.c_str(), &was) != 0) return errno == ENOENT ? CreateNew(path, file) : errno;
-  // Made for the owner alone, narrower than anything old may have, until it has old's mode.
+  // Readable by its maker alone until it has old's mode.
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) return errno;
   // Without the right to give the file away (EPERM) the writer keeps it, perhaps with old's
