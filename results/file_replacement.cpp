@@ -50,7 +50,7 @@ FileReplacement::FileReplacement(const std::filesystem::path& path) {
     case sys::Kind::Missing:
     case sys::Kind::Regular:
       way_ = Way::Replace;
-      if (!OpenTemporary()) return;
+      if (!OpenTemporary(place.kind == sys::Kind::Regular)) return;
       break;
     case sys::Kind::Other:  // Locate says what the links end at, never this
       error = EIO;
@@ -66,15 +66,18 @@ FileReplacement::FileReplacement(const std::filesystem::path& path) {
 FileReplacement::~FileReplacement() { Abandon(); }
 
 // A new file beside the target, made here and now: a name that is taken (even by a link
-// planted there) is never opened, another number is tried instead.
-bool FileReplacement::OpenTemporary() {
+// planted there) is never opened, another number is tried instead. In place of an old file it
+// has the old file's permissions from the start, so that the bytes are never readable by more
+// than could read the old ones, under either name.
+bool FileReplacement::OpenTemporary(bool replacing) {
   std::string stem = std::to_string(sys::ProcessId());
   stem.insert(stem.begin(), '.');
   stem += '-';
   for (int tries = 0; tries < kTemporaryTries; ++tries) {
     temporary_ = target_;
     temporary_ += stem + std::to_string(temporaryNumber++) + ".tmp";
-    int error = sys::CreateNew(temporary_, file_);
+    int error =
+        replacing ? sys::CreateReplacement(temporary_, target_, file_) : sys::CreateNew(temporary_, file_);
     if (!error) return true;
     if (error != EEXIST) {
       Fail(error);

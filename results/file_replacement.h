@@ -4,7 +4,9 @@
 // Where the bytes go is decided when the object is made:
 // - a link is followed to the name it ends at, and the link stays;
 // - a regular file, or a name that does not exist yet, gets a temporary file beside it that is
-//   renamed over it at Commit;
+//   renamed over it at Commit; a regular file's replacement keeps its permissions (the mode,
+//   owner and group on POSIX; the attributes and the security descriptor on Windows), as
+//   file_system.h's CreateReplacement says;
 // - a device, a FIFO or a socket is written directly;
 // - a folder, a read-only file or a name in a missing folder gets nothing.
 #pragma once
@@ -52,7 +54,7 @@ class FileReplacement {
   void Fail(int error);
   void Fail(std::string problem);
   void Close();
-  bool OpenTemporary();
+  bool OpenTemporary(bool replacing);
 
   Way way_ = Way::Replace;
   State state_ = State::Closed;

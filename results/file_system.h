@@ -36,6 +36,17 @@ Kind KindHere(const std::filesystem::path& path);
 
 // Each returns 0 or an errno value.
 int CreateNew(const std::filesystem::path& path, File& file);  // fails with EEXIST when path exists
+// As CreateNew, for a file that is to take the place of the regular file at old: before a byte
+// is written it has what old has besides its bytes, as far as this process may give it, and
+// never lets anyone read it who could not read old.
+// - POSIX: the mode bits, owner and group. An owner or group that cannot be kept becomes the
+//   writer's; then the set-user-ID or set-group-ID bit goes, and the writer's group may do no
+//   more than everyone may.
+// - Windows: the hidden, system and not-indexed attributes (archive is set, the bytes being
+//   new), and the security descriptor: its access list, and its owner and group where they may
+//   be set. An access list that cannot be read refuses the file.
+// A missing old makes a plain new file.
+int CreateReplacement(const std::filesystem::path& path, const std::filesystem::path& old, File& file);
 int OpenExisting(const std::filesystem::path& path, File& file);
 int WriteSome(File file, std::string_view bytes, std::size_t& written);  // one write
 int Flush(File file);                                                    // to the disk

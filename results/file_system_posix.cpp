@@ -81,6 +81,37 @@ int CreateNew(const fs::path& path, File& file) {
   return 0;
 }
 
+int CreateReplacement(const fs::path& path, const fs::path& old, File& file) {
+  struct stat was {};
+  if (stat(old.c_str(), &was) != 0) return errno == ENOENT ? CreateNew(path, file) : errno;
+  // Readable by its maker alone until it has old's mode.
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) return errno;
+  // Without the right to give the file away (EPERM) the writer keeps it, perhaps with old's
+  // group still, as any editor does; the mode is set for whoever the file ended up with.
+  if (fchown(fd, was.st_uid, was.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), was.st_gid) != 0) {
+    // Neither: the writer's file, in the writer's group.
+  }
+  struct stat now {};
+  mode_t mode = was.st_mode & 07777;
+  int error = fstat(fd, &now) != 0 ? errno : 0;
+  if (!error) {
+    if (now.st_uid != was.st_uid) mode &= ~S_ISUID;
+    if (now.st_gid != was.st_gid) {
+      // Another group: it may do no more than everyone may.
+      mode = (mode & ~(S_ISGID | S_IRWXG)) | (mode & S_IRWXG & ((mode & S_IRWXO) << 3));
+    }
+    if (fchmod(fd, mode) != 0) error = errno;
+  }
+  if (error) {
+    close(fd);
+    unlink(path.c_str());
+    return error;
+  }
+  file = fd;
+  return 0;
+}
+
 int OpenExisting(const fs::path& path, File& file) {
   int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return errno;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "file_system.h"
 #include "link_target.h"
@@ -92,6 +93,46 @@ Place Inspect(const std::wstring& path) {
   return place;
 }
 
+// What a replacement keeps of the old file's attributes. Read-only never gets here (Locate
+// refuses it), and archive says the bytes have changed since the last backup, which they have.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// The parts of the old file's security descriptor a replacement is made with, most first: an
+// owner or a group this process may not give is left to the system, which gives the writer's.
+// The access list is never left out.
+constexpr SECURITY_INFORMATION kSecurityTries[] = {
+    OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+    GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+    DACL_SECURITY_INFORMATION,
+};
+
+// Those parts of the security descriptor of the file at path; a Windows error, or 0.
+DWORD ReadSecurity(const fs::path& path, SECURITY_INFORMATION parts, std::vector<unsigned char>& security) {
+  security.clear();
+  DWORD size = 0;
+  // The size asked for first may have grown by the second call, should the list change between.
+  for (int tries = 0; tries < 4; ++tries) {
+    if (GetFileSecurityW(path.c_str(), parts, security.empty() ? nullptr : security.data(), size, &size))
+      return 0;
+    DWORD error = GetLastError();
+    if (error != ERROR_INSUFFICIENT_BUFFER) return error;
+    security.resize(size);
+  }
+  return ERROR_INSUFFICIENT_BUFFER;
+}
+
+// A Windows error, or 0.
+DWORD Create(const fs::path& path, SECURITY_ATTRIBUTES* security, File& file) {
+  // DELETE too, so that a file made through a link can be taken back (DeleteWhenClosed). The
+  // maker of a file gets what it asks for, whatever the access list given says.
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, security, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return GetLastError();
+  file = reinterpret_cast<File>(handle);
+  return 0;
+}
+
 }  // namespace
 
 Place Locate(const fs::path& given) {
@@ -125,11 +166,44 @@ Kind KindHere(const fs::path& path) {
 }
 
 int CreateNew(const fs::path& path, File& file) {
-  // DELETE too, so that a file made through a link can be taken back (DeleteWhenClosed).
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return LastError();
-  file = reinterpret_cast<File>(handle);
+  DWORD error = Create(path, nullptr, file);
+  return error ? ErrnoFrom(error) : 0;
+}
+
+int CreateReplacement(const fs::path& path, const fs::path& old, File& file) {
+  DWORD attributes = GetFileAttributesW(old.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? CreateNew(path, file) : ErrnoFrom(error);
+  }
+  // The security descriptor goes in with the making, so the file never has the folder's
+  // (perhaps wider) access list. One that cannot be read (the old file's list withholds
+  // READ_CONTROL) refuses the replacement rather than give the bytes to whoever the folder
+  // lets in; a file system that keeps none has nothing to keep.
+  DWORD error = 0;
+  File made = kNoFile;
+  for (SECURITY_INFORMATION parts : kSecurityTries) {
+    std::vector<unsigned char> security;
+    DWORD reading = ReadSecurity(old, parts, security);
+    if (reading == ERROR_NOT_SUPPORTED || reading == ERROR_INVALID_FUNCTION) {
+      security.clear();
+    } else if (reading) {
+      return ErrnoFrom(reading);
+    }
+    SECURITY_ATTRIBUTES given{sizeof given, security.empty() ? nullptr : security.data(), FALSE};
+    error = Create(path, &given, made);
+    if (error != ERROR_INVALID_OWNER && error != ERROR_INVALID_PRIMARY_GROUP) break;
+  }
+  if (error) return ErrnoFrom(error);
+  FILE_BASIC_INFO basic{};  // times of 0 stay as they are
+  basic.FileAttributes = (attributes & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+  if (!SetFileInformationByHandle(AsHandle(made), FileBasicInfo, &basic, sizeof basic)) {
+    int failure = LastError();
+    DeleteWhenClosed(made);
+    Close(made);
+    return failure;
+  }
+  file = made;
   return 0;
 }
 

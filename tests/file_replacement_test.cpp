@@ -16,8 +16,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h.
+#include <sddl.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -102,6 +105,13 @@ Names Listing(const fs::path& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The one temporary file in folder while a replacement of name is being written.
+fs::path TemporaryBeside(const fs::path& folder, const std::string& name) {
+  Names names = Listing(folder);
+  names.erase(std::remove(names.begin(), names.end(), name), names.end());
+  return names.size() == 1 ? folder / names[0] : fs::path();
 }
 
 class FileReplacementTest : public ::testing::Test {
@@ -392,6 +402,109 @@ TEST_F(FileReplacementTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(Listing(dir), Names{"old.txt"});
 }
 
+mode_t ModeOf(const fs::path& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+TEST_F(FileReplacementTest, AReplacementHasTheOldFilesModeFromItsFirstByte) {
+  // The special bits too: the owner and group stay (this process makes the file its own only
+  // when it may not give it away, which the next tests see to).
+  for (mode_t mode : {0600, 0640, 0604, 0660, 0644, 0700, 0755, 04755, 02750, 01644}) {
+    SCOPED_TRACE(std::to_string(mode));
+    fs::path folder = Fresh(), list = folder / "list.txt";
+    WriteFile(list, "old");
+    ASSERT_EQ(chmod(list.c_str(), mode), 0);
+    FileReplacement file(list);
+    ASSERT_TRUE(file.Write("new")) << file.problem();
+    EXPECT_EQ(ModeOf(TemporaryBeside(folder, "list.txt")), mode) << "while the bytes are written";
+    ASSERT_TRUE(file.Commit()) << file.problem();
+    EXPECT_EQ(ModeOf(list), mode);
+    EXPECT_EQ(ReadFile(list), "new");
+  }
+  // A new name is made as any program makes a file: for everyone, less the umask.
+  mode_t mask = umask(0);
+  umask(mask);
+  ASSERT_TRUE(results::WriteWholeFile(dir / "new.txt", "new"));
+  EXPECT_EQ(ModeOf(dir / "new.txt"), 0666 & ~mask);
+}
+
+struct Ownership {
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+};
+
+Ownership OwnershipOf(const fs::path& path) {
+  struct stat status {};
+  stat(path.c_str(), &status);
+  return {status.st_uid, status.st_gid, status.st_mode & 07777};
+}
+
+void ExpectOwnership(const fs::path& path, Ownership expected) {
+  Ownership got = OwnershipOf(path);
+  EXPECT_EQ(got.uid, expected.uid) << path;
+  EXPECT_EQ(got.gid, expected.gid) << path;
+  EXPECT_EQ(got.mode, expected.mode) << path;
+}
+
+TEST_F(FileReplacementTest, AReplacementKeepsTheOldFilesOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may make a file another user's";
+  const fs::path list = dir / "list.txt";
+  WriteFile(list, "old");
+  ASSERT_EQ(chown(list.c_str(), 1234, 5678), 0);
+  ASSERT_EQ(chmod(list.c_str(), 02640), 0);
+  FileReplacement file(list);
+  ASSERT_TRUE(file.Write("new")) << file.problem();
+  ExpectOwnership(TemporaryBeside(dir, "list.txt"), {1234, 5678, 02640});
+  ASSERT_TRUE(file.Commit()) << file.problem();
+  ExpectOwnership(list, {1234, 5678, 02640});
+}
+
+// A writer that may not give the file to its old owner (nor to its old group) keeps it, and
+// then no one gets more than the old file gave them: not the set-ID bits, and not the old
+// group's rights for the writer's group, which gets what everyone gets.
+constexpr uid_t kNobody = 65534;
+
+[[noreturn]] void ReplaceAsNobody(const std::vector<fs::path>& lists) {
+  if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) std::_Exit(3);
+  umask(022);
+  for (const fs::path& list : lists) {
+    if (!results::WriteWholeFile(list, "new")) std::_Exit(4);
+  }
+  std::_Exit(0);
+}
+
+TEST_F(FileReplacementTest, AWriterThatCannotGiveTheFileAwayKeepsItAndWidensNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to write as another user";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Row {
+    const char* what;
+    Ownership old, expected;
+  };
+  const Row rows[] = {
+      {"another group: its rights go", {0, 4321, 0670}, {kNobody, kNobody, 0600}},
+      {"another group: as much as everyone", {0, 4321, 0664}, {kNobody, kNobody, 0644}},
+      {"the set-ID bits go with the owner and group", {0, 4321, 06775}, {kNobody, kNobody, 0755}},
+      {"the writer's own group stays, with its rights", {0, kNobody, 02660}, {kNobody, kNobody, 02660}},
+  };
+  std::vector<fs::path> lists;
+  for (const Row& row : rows) {
+    fs::path folder = Fresh();
+    fs::permissions(folder, fs::perms::all);  // the writer may replace what is in it
+    lists.push_back(folder / "list.txt");
+    WriteFile(lists.back(), "old");
+    ASSERT_EQ(chown(lists.back().c_str(), row.old.uid, row.old.gid), 0);
+    ASSERT_EQ(chmod(lists.back().c_str(), row.old.mode), 0);
+  }
+  EXPECT_EXIT(ReplaceAsNobody(lists), ::testing::ExitedWithCode(0), "");
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    SCOPED_TRACE(rows[i].what);
+    ExpectOwnership(lists[i], rows[i].expected);
+    EXPECT_EQ(ReadFile(lists[i]), "new");
+  }
+}
+
 // A scratch character device with the numbers of /dev/null or /dev/full; never the real ones.
 bool MakeDevice(const fs::path& path, const char* like) {
   struct stat real {};
@@ -455,6 +568,99 @@ TEST_F(FileReplacementTest, TheNulDeviceIsWrittenInPlace) {
     EXPECT_TRUE(file.Write(Pattern(1 << 20, 2)) && file.Commit()) << file.problem();
   }
   EXPECT_EQ(Listing(dir), Names{}) << "no temporary file beside a device";
+}
+
+// The Windows attributes a replacement keeps, as the old file has them, and archive.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_ARCHIVE;
+
+TEST_F(FileReplacementTest, AReplacementKeepsTheOldFilesAttributes) {
+  // Wine keeps hidden and system (in an extended attribute, user.DOSATTRIB) but not
+  // not-indexed: what the old file holds after it is set is what must be kept.
+  for (DWORD attributes : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_ARCHIVE,
+                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED}) {
+    SCOPED_TRACE(attributes);
+    const fs::path list = Fresh() / "list.txt";
+    WriteFile(list, "old");
+    ASSERT_TRUE(SetFileAttributesW(list.c_str(), attributes));
+    DWORD kept = GetFileAttributesW(list.c_str()) & kKeptAttributes;
+    ASSERT_EQ(kept & FILE_ATTRIBUTE_HIDDEN, attributes & FILE_ATTRIBUTE_HIDDEN);
+    ASSERT_TRUE(results::WriteWholeFile(list, "new"));
+    EXPECT_EQ(ReadFile(list), "new");
+    // Archive: the bytes are new since the last backup.
+    EXPECT_EQ(GetFileAttributesW(list.c_str()) & kKeptAttributes, kept | FILE_ATTRIBUTE_ARCHIVE);
+  }
+}
+
+std::wstring MySid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  alignas(TOKEN_USER) unsigned char buffer[256];
+  DWORD size = 0;
+  std::wstring sid;
+  LPWSTR text = nullptr;
+  if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+      ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) {
+    sid = text;
+    LocalFree(text);
+  }
+  CloseHandle(token);
+  return sid;
+}
+
+// The file's access list as text ("D:P(A;;FA;;;SY)..."), or what went wrong.
+std::wstring AccessList(const fs::path& path) {
+  DWORD size = 0;
+  GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+  std::vector<unsigned char> security(size);
+  LPWSTR text = nullptr;
+  if (!size || !GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, security.data(), size, &size) ||
+      !ConvertSecurityDescriptorToStringSecurityDescriptorW(security.data(), SDDL_REVISION_1,
+                                                            DACL_SECURITY_INFORMATION, &text, nullptr))
+    return L"<error " + std::to_wstring(GetLastError()) + L">";
+  std::wstring list = text;
+  LocalFree(text);
+  return list;
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+TEST_F(FileReplacementTest, AReplacementHasTheOldFilesAccessListFromItsFirstByte) {
+  // Wine keeps no access list of its own: it makes one from the Unix mode (the user's rights
+  // from the owner's bits, everyone's from the others' bits) and turns a list it is given back
+  // into a mode. A list that leaves everyone out still reads back without them.
+  const std::wstring me = MySid();
+  ASSERT_FALSE(me.empty());
+  struct Row {
+    const char* what;
+    std::wstring given;
+    bool everyone;  // whether everyone may read
+  };
+  const Row rows[] = {
+      {"the user and the system alone", L"D:P(A;;FA;;;" + me + L")(A;;FA;;;SY)", false},
+      {"everyone may read", L"D:P(A;;FA;;;" + me + L")(A;;FR;;;WD)", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::path folder = Fresh(), list = folder / "list.txt";
+    WriteFile(list, "old");
+    PSECURITY_DESCRIPTOR security = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(row.given.c_str(), SDDL_REVISION_1,
+                                                                     &security, nullptr));
+    ASSERT_TRUE(SetFileSecurityW(list.c_str(), DACL_SECURITY_INFORMATION, security));
+    LocalFree(security);
+    const std::wstring old = AccessList(list);
+    ASSERT_EQ(old.find(L";WD)") != std::wstring::npos, row.everyone) << Narrow(old);
+
+    FileReplacement file(list);
+    ASSERT_TRUE(file.Write("new")) << file.problem();
+    EXPECT_EQ(Narrow(AccessList(TemporaryBeside(folder, "list.txt"))), Narrow(old))
+        << "while the bytes are written";
+    ASSERT_TRUE(file.Commit()) << file.problem();
+    EXPECT_EQ(Narrow(AccessList(list)), Narrow(old));
+    EXPECT_EQ(ReadFile(list), "new");
+  }
 }
 
 // The test command maps drive T: to a file system of 1 MiB.
