@@ -169,8 +169,8 @@ TEST_F(NickgenBatch, SeededOutputIsTheSameInEveryRelease) {
     }
   }
   // The export format holds the same nicknames: GBK, CR LF between them.
-  ASSERT_EQ(RunTool({"--seed", "42", "-n", "100000", "-H", "single", "-l", "2-3", "-o", Path("x.txt")}).code,
-            0);
+  Result file = RunTool({"--seed", "42", "-n", "100000", "-H", "single", "-l", "2-3", "-o", Path("x.txt")});
+  ASSERT_EQ(file.code, 0) << file.err;
   EXPECT_EQ(sha256::Hex(ReadFile(Path("x.txt"))),
             "979e9512d7484e478da96759c8626f9288f94493fb1bf235f2d832ded6e4624e");
 }

@@ -21,11 +21,21 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define NICKNAME_SANITIZED 1
+#endif
+
 namespace {
 
 using namespace nickgen_test;
 
 constexpr rlim_t kMiB = 1 << 20;
+#ifdef NICKNAME_SANITIZED
+// The sanitizers reserve huge shadow ranges: no ceiling, and their memory is not the program's.
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 // Seconds on the monotonic clock. (No <chrono>: this file is compiled with GBK literals.)
 double Now() {
@@ -180,7 +190,7 @@ TEST_F(NickgenInterrupt, EverySignalEndsItWhileItReadsOrWaits) {
                         {{"-n", "10", "-o", Path("fifo")}, "waiting for the FIFO's reader"}};
   for (const Case& c : cases) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-      pid_t pid = StartQuiet(c.args, 256 * kMiB);
+      pid_t pid = StartQuiet(c.args, kSanitized ? 0 : 256 * kMiB);
       usleep(700000);
       long peak = PeakKiB(pid);
       double sent = Now();
@@ -190,7 +200,9 @@ TEST_F(NickgenInterrupt, EverySignalEndsItWhileItReadsOrWaits) {
       EXPECT_EQ(outcome.code, 128 + signal) << c.what << ", " << strsignal(signal);
       EXPECT_LT(after, 1.0) << c.what;
       EXPECT_GT(peak, 0) << c.what;
-      EXPECT_LT(peak, 32 * 1024) << c.what;
+      if (!kSanitized) {
+        EXPECT_LT(peak, 32 * 1024) << c.what;
+      }
       EXPECT_EQ(ReadFile(Path("err")), "") << c.what;
       EXPECT_EQ(Left(), (std::vector<std::string>{"err", "fifo"})) << c.what;
     }
@@ -201,6 +213,7 @@ TEST_F(NickgenInterrupt, EverySignalEndsItWhileItReadsOrWaits) {
 // before it starts, in one line, leaving the folder as it was. (Before, the exclusion file was
 // held whole, a body of 2147483647 characters ran out of memory, and --unique took the machine.)
 TEST_F(NickgenInterrupt, MemoryFollowsWhatMustBeKept) {
+  if (kSanitized) GTEST_SKIP() << "address-space limits do not work with the sanitizers' shadow memory";
   // 30 MB of exclusions, the same few characters over and over: the characters are kept, not the file.
   {
     std::ofstream file(Path("exclude.txt"), std::ios::binary);
