@@ -288,7 +288,7 @@ const std::vector<ExitStatus>& ExitStatuses() {
        "line says which, and nothing is written"},
       {"141",
        "the reader of standard output went away (nickgen | head): nothing is said, and on "
-       "Linux the program ends by SIGPIPE, which the shell shows as 141"},
+       "Linux the program ends by SIGPIPE (128 + 13), as filters do"},
       {"128+N",
        "interrupted by signal N at any moment (130 for Ctrl+C, 143 for SIGTERM): nothing "
        "is said, and a file being written is left as it was"},

@@ -5,10 +5,11 @@
 # copyright file in Debian's machine-readable format with the Unicode data's licence, every file
 # at SOURCE_DATE_EPOCH with fixed modes and owners, and checked with lintian (no error allowed).
 # Prints the package's file name (in OUT).
-# Usage: package-deb.sh OUT BUILD_DIR STAGE   (BUILD_DIR empty: build/nickgen)
+# Usage: package-deb.sh OUT BUILD_DIR STAGE   (BUILD_DIR empty: build/nickgen-deb, a build of the
+# nickgen preset for /usr of its own, so that build/nickgen stays the one for /usr/local)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-out=$1 build=${2:-$here/build/nickgen} stage=$3
+out=$1 build=${2:-$here/build/nickgen-deb} stage=$3
 cd "$here"
 : "${SOURCE_DATE_EPOCH:?package-deb.sh: set SOURCE_DATE_EPOCH}"
 fail() { echo "package-deb: $*" >&2; exit 1; }

@@ -48,7 +48,7 @@ mkdir -p "$out"
 made=()
 for arch in "${kinds[@]}"; do
   if [ "$arch" = deb ]; then
-    made+=("$(bash scripts/package-deb.sh "$out" "${build_root:+$build_root/nickgen}" "$stage")")
+    made+=("$(bash scripts/package-deb.sh "$out" "${build_root:+$build_root/nickgen-deb}" "$stage")")
     continue
   fi
   build=${build_root:+$build_root/$arch}
