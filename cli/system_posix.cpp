@@ -53,21 +53,22 @@ std::optional<std::uint64_t> NumberIn(const std::string& path, std::string_view 
   return std::nullopt;
 }
 
+// Lowers least to left, when left is known and lower.
+void Lower(std::uint64_t& least, std::optional<std::uint64_t> left) {
+  if (left && *left < least) least = *left;
+}
+
 // What the limit leaves above what is in use; nullopt when either is unknown.
 std::optional<std::uint64_t> Left(std::optional<std::uint64_t> limit, std::optional<std::uint64_t> used) {
   if (!limit || !used) return std::nullopt;
   return *limit > *used ? *limit - *used : 0;
 }
 
-// What the memory limits of the process's cgroup and the groups above it leave (version 2,
-// else version 1); nullopt when no limit is set or none can be read.
-std::optional<std::uint64_t> CgroupLeft() {
+// Lowers least to what the memory limits of the process's cgroup and the groups above it leave
+// (version 2, else version 1), where a limit is set and can be read.
+void LowerToCgroups(std::uint64_t& least) {
   std::ifstream groups("/proc/self/cgroup");
   std::string line;
-  std::optional<std::uint64_t> least;
-  auto take = [&least](std::optional<std::uint64_t> left) {
-    if (left && (!least || *left < *least)) least = left;
-  };
   while (std::getline(groups, line)) {
     std::string path;
     std::string base;
@@ -85,13 +86,12 @@ std::optional<std::uint64_t> CgroupLeft() {
     // From the group up to the root; "max" reads as no number: no limit at that level.
     for (;;) {
       if (path == "/") path.clear();
-      take(Left(NumberIn(base + path + maxName), NumberIn(base + path + currentName)));
+      Lower(least, Left(NumberIn(base + path + maxName), NumberIn(base + path + currentName)));
       std::size_t slash = path.find_last_of('/');
       if (slash == std::string::npos) break;
       path.resize(slash);
     }
   }
-  return least;
 }
 
 std::uint64_t PageBytes() { return static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)); }
@@ -160,10 +160,7 @@ std::uint64_t EntropySeed() {
 
 std::uint64_t MemoryAvailable() {
   std::uint64_t least = UINT64_MAX;
-  auto take = [&least](std::optional<std::uint64_t> left) {
-    if (left && *left < least) least = *left;
-  };
-  if (auto kib = NumberIn("/proc/meminfo", "MemAvailable:")) take(*kib * 1024);
+  if (auto kib = NumberIn("/proc/meminfo", "MemAvailable:")) Lower(least, *kib * 1024);
   // The pages of the address space and of the data, as /proc/self/statm gives them.
   std::optional<std::uint64_t> size, data;
   if (std::ifstream statm("/proc/self/statm"); statm) {
@@ -174,9 +171,9 @@ std::uint64_t MemoryAvailable() {
   for (auto [resource, used] : {std::pair{RLIMIT_AS, size}, std::pair{RLIMIT_DATA, data}}) {
     rlimit limit{};
     if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-      take(Left(static_cast<std::uint64_t>(limit.rlim_cur), used));
+      Lower(least, Left(static_cast<std::uint64_t>(limit.rlim_cur), used));
   }
-  take(CgroupLeft());
+  LowerToCgroups(least);
   return least;
 }
 

@@ -31,9 +31,12 @@ doc=$root/usr/share/doc/nickgen
 rm "$doc/LICENSE-Unicode.txt"  # in the copyright file, as Debian keeps licences
 gzip -9n "$root/usr/share/man/man1/nickgen.1"
 gzip -9n <packaging/debian/changelog >"$doc/changelog.Debian.gz"
+# The machine-readable format's address, as the machine's own dpkg-dev states it.
+format=$(sed -n '1s/^Format: //p' /usr/share/doc/dpkg-dev/copyright)
+[ -n "$format" ] || fail "no Format line in /usr/share/doc/dpkg-dev/copyright"
 {
+  echo "Format: $format"
   cat <<'EOF'
-Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: nickgen
 Comment: The project's own code carries no licence statement beyond its NOTICE
  (/usr/share/doc/nickgen/NOTICE); the character tables come from the Unicode

@@ -89,10 +89,20 @@ class NickgenInterrupt : public ScratchFolderTest {
     EXPECT_GT(pid, 0);
     return pid;
   }
-  pid_t StartQuiet(const std::vector<std::string>& args, rlim_t addressSpace = 0) {
-    int devNull = open("/dev/null", O_WRONLY);
-    pid_t pid = Start(args, devNull, addressSpace);
+  pid_t StartQuiet(const std::vector<std::string>& args, rlim_t addressSpace = 0,
+                   const std::string& group = {}) {
+    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    pid_t pid = Start(args, devNull, addressSpace, group);
     close(devNull);
+    return pid;
+  }
+  // Starts it writing into a pipe of which this process keeps only the reading end, reader.
+  pid_t StartPiped(const std::vector<std::string>& args, int& reader) {
+    int fds[2];
+    EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    pid_t pid = Start(args, fds[1]);
+    close(fds[1]);
+    reader = fds[0];
     return pid;
   }
 
@@ -165,16 +175,14 @@ TEST_F(NickgenInterrupt, ASignalLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 TEST_F(NickgenInterrupt, ARunBlockedOnAFullPipeStopsAtOnce) {
-  int fds[2];
-  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);  // the program holds no end but its output
-  pid_t pid = Start({"-n", "300000000", "-j", "2"}, fds[1]);
-  close(fds[1]);
+  int reader = -1;
+  pid_t pid = StartPiped({"-n", "300000000", "-j", "2"}, reader);
   char some[4096];
-  ASSERT_GT(read(fds[0], some, sizeof some), 0);  // running, and soon blocked: nobody reads on
+  ASSERT_GT(read(reader, some, sizeof some), 0);  // running, and soon blocked: nobody reads on
   usleep(200000);
   kill(pid, SIGINT);
   EXPECT_EQ(Wait(pid, 2000), 130);
-  close(fds[0]);
+  close(reader);
 }
 
 // Before there is anything to undo, every signal ends the program at once with 128 + its
@@ -297,9 +305,7 @@ std::string MakeMemoryGroup(std::uint64_t limit) {
 TEST_F(NickgenInterrupt, UniqueHeedsItsCgroupsLimit) {
   std::string group = MakeMemoryGroup(300 * kMiB);
   if (group.empty()) GTEST_SKIP() << "no memory cgroup can be made here";
-  int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  pid_t pid = Start({"--unique", "-n", "100000000", "-l", "3-4"}, devNull, 0, group);
-  close(devNull);
+  pid_t pid = StartQuiet({"--unique", "-n", "100000000", "-l", "3-4"}, 0, group);
   int code = Wait(pid, 5000);
   std::error_code ec;
   fs::remove(group, ec);
@@ -312,13 +318,11 @@ TEST_F(NickgenInterrupt, UniqueHeedsItsCgroupsLimit) {
 // A reader that goes away is no error: the program ends by SIGPIPE, as filters do, and says
 // nothing. A device that refuses the bytes is still one.
 TEST_F(NickgenInterrupt, AClosedPipeEndsItQuietlyAFullDeviceDoesNot) {
-  int fds[2];
-  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);  // the program holds no end but its output
-  pid_t pid = Start({"-n", "100000000", "-j", "2"}, fds[1]);
-  close(fds[1]);
+  int reader = -1;
+  pid_t pid = StartPiped({"-n", "100000000", "-j", "2"}, reader);
   char some[64];
-  ASSERT_GT(read(fds[0], some, sizeof some), 0);
-  close(fds[0]);
+  ASSERT_GT(read(reader, some, sizeof some), 0);
+  close(reader);
   Outcome outcome = Finish(pid, 5000);
   EXPECT_EQ(outcome.signal, SIGPIPE);
   EXPECT_EQ(ReadFile(Path("err")), "");

@@ -65,17 +65,9 @@ run() {  # run COUNT LOW HIGH SECONDS
 export_to() {
   local name=$1 out=$work/$1 size=-1
   click 按钮_导出
-  local dialog
-  dialog=$(find_window '^(Save As|另存为|名前を付けて保存)$' 20) || fail "no save dialog"
-  for _ in 1 2 3; do
-    sleep 1
-    window_shown '^(Save As|另存为|名前を付けて保存)$' || break
-    key_to "$dialog" End shift+Home Delete
-    xdotool type --window "$dialog" --delay 20 "$name" 2>/dev/null || true
-    key_to "$dialog" Return
-    for _ in $(seq 50); do [ -e "$out" ] && break 2; sleep 0.1; done
-  done
-  [ -e "$out" ] || fail "no export file $name"
+  local dialog title='^(Save As|另存为|名前を付けて保存)$'
+  dialog=$(find_window "$title" 20) || fail "no save dialog"
+  name_in_save_dialog "$dialog" "$title" "$name" "$out" 1 || fail "no export file $name"
   while [ "$(stat -c %s "$out")" != "$size" ]; do
     size=$(stat -c %s "$out")
     sleep 1

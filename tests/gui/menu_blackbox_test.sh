@@ -125,17 +125,7 @@ generate() {
 save_dialog() {
   local dialog file=$work/${2:-$1}
   dialog=$(find_window "$save_as" 20) || fail "no save dialog for $1"
-  # The dialog fills its folder view after it shows; keys typed before that can get lost, so
-  # type again while it is still there and no file has come.
-  for _ in 1 2 3; do
-    sleep 0.7
-    window_shown "$save_as" || break
-    key_to "$dialog" End shift+Home Delete
-    xdotool type --window "$dialog" --delay 20 "$1" 2>/dev/null || true
-    key_to "$dialog" Return
-    for _ in $(seq 50); do [ -e "$file" ] && break 2; sleep 0.1; done
-  done
-  [ -e "$file" ] || fail "no file ${2:-$1} in the program's folder"
+  name_in_save_dialog "$dialog" "$save_as" "$1" "$file" 0.7 || fail "no file ${2:-$1} in the program's folder"
   for _ in $(seq 50); do window_shown "$save_as" || return 0; sleep 0.1; done
   fail "the save dialog stays after $1"
 }

@@ -72,6 +72,23 @@ key_to() {
   xdotool keyup "$@" 2>/dev/null || true
 }
 
+# name_in_save_dialog DIALOG TITLE_REGEX NAME FILE PAUSE: types NAME into the save dialog and
+# presses Return until FILE exists. The dialog fills its folder view after it shows, and keys
+# typed before that can get lost: so it types again, after PAUSE seconds each time, while the
+# dialog is still there and no file has come. False when no file came.
+name_in_save_dialog() {
+  local dialog=$1 title=$2 name=$3 file=$4 pause=$5
+  for _ in 1 2 3; do
+    sleep "$pause"
+    window_shown "$title" || break
+    key_to "$dialog" End shift+Home Delete
+    xdotool type --window "$dialog" --delay 20 "$name" 2>/dev/null || true
+    key_to "$dialog" Return
+    for _ in $(seq 50); do [ -e "$file" ] && return 0; sleep 0.1; done
+  done
+  [ -e "$file" ]
+}
+
 # end_process PID: ends a program a test leaves behind, by force when it does not go at once,
 # so that nothing of it stays for the next test on the same display.
 end_process() {
