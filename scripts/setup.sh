@@ -107,9 +107,57 @@ for loc in zh_CN ja_JP en_US; do
     as_root locale-gen >/dev/null
   fi
 done
-# The 32-bit loader is a 32-bit Linux program: a kernel without 32-bit emulation refuses it.
-if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  echo "setup: this kernel does not execute 32-bit programs (/usr/lib/wine/wine gives" \
-    "'Exec format error'): the shipped 32-bit build cannot be run here" >&2
+# The 32-bit loader is a 32-bit Linux program. A kernel without 32-bit emulation (booted with
+# ia32_emulation=off, or a virtual machine that offers none) refuses it; there a CPU emulator
+# stands in: qemu-i386, handed 32-bit x86 programs by a binfmt_misc handler (the magic and mask
+# are qemu's own for i386). The handler lasts until the machine restarts. Nothing changes where
+# the kernel runs 32-bit code. Debian 12's own qemu (7.2) is not enough: it spends a minute
+# starting each 32-bit Wine process and loses those with a second thread; its backports have 10.
+source "$here/scripts/wine-arch.sh"
+install_qemu_user() {
+  local codename list entry
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  if [ "$codename" != bookworm ]; then
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends qemu-user >/dev/null
+    return
+  fi
+  list=/etc/apt/sources.list.d/nickgen-backports.sources
+  if [ ! -f "$list" ]; then
+    # The backports twin of the machine's own Debian entry.
+    shopt -s nullglob
+    entry=$(deb_src_entry bookworm /etc/apt/sources.list.d/*.sources /etc/apt/sources.list /etc/apt/sources.list.d/*.list) || {
+      echo "setup: no Debian 'deb' entry for bookworm to take bookworm-backports from" >&2
+      shopt -u nullglob
+      return 1
+    }
+    shopt -u nullglob
+    printf '%s\n' "$entry" | sed -e 's/^Types: deb-src$/Types: deb/' -e 's/^Suites: .*/Suites: bookworm-backports/' |
+      as_root tee "$list" >/dev/null
+    as_root apt-get update -qq
+  fi
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    -t bookworm-backports qemu-user >/dev/null
+}
+if [ "$(wine_32bit_cpu)" = none ]; then
+  binfmt=/proc/sys/fs/binfmt_misc
+  i386_magic='\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+  i386_mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+  [ -x /usr/bin/qemu-i386 ] && [ "$(/usr/bin/qemu-i386 --version | sed -n '1s/^qemu-i386 version \([0-9]*\).*/\1/p')" -ge 8 ] ||
+    install_qemu_user || true
+  mountpoint -q "$binfmt" || as_root mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || true
+  if [ -f "$binfmt/qemu-i386" ]; then
+    done_what="enabled the registered handler $binfmt/qemu-i386 ($(sed -n 's/^interpreter //p' "$binfmt/qemu-i386"))"
+    echo 1 | as_root tee "$binfmt/qemu-i386" >/dev/null 2>&1 || true
+  else
+    done_what="registered $binfmt/qemu-i386 for /usr/bin/qemu-i386"
+    printf '%s' ":qemu-i386:M::$i386_magic:$i386_mask:/usr/bin/qemu-i386:F" |
+      as_root tee "$binfmt/register" >/dev/null 2>&1 || true
+  fi
+  if [ "$(wine_32bit_cpu)" = emulated ]; then
+    echo "setup: this kernel refuses 32-bit programs: $done_what, so that qemu-i386 runs them until the machine restarts" >&2
+  else
+    echo "setup: this kernel refuses 32-bit programs and no emulator could be registered for them" \
+      "(it takes qemu-user and root): the shipped 32-bit build cannot be run here" >&2
+  fi
 fi
 echo "setup: all dependencies present" >&2

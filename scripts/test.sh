@@ -4,8 +4,11 @@
 # concurrency suites under TSan), a short run of every fuzz target, checks the shipped 32-bit
 # programs, and runs the Windows suites of both builds: win64 under wine64, the shipped win32
 # build under the 32-bit loader, each in a prefix and a virtual display of its own.
-# A machine whose kernel executes no 32-bit programs cannot run the win32 suites: they are then
-# reported as not run, and NICKGEN_REQUIRE_WIN32=1 makes that a failure.
+# Where the kernel executes no 32-bit programs, the set-up registers a CPU emulator (qemu-i386)
+# for them; under it a 32-bit process takes about a minute to start, so instead of the win32
+# suites a shorter emulated suite runs (tests/emulated/). With no emulator either, the win32
+# suites are reported as not run. NICKGEN_REQUIRE_WIN32=1 makes a win32 build that did not run,
+# natively or emulated, a failure. The last lines say which way it ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -42,6 +45,7 @@ ctest --preset fuzz || status=1  # about a minute each, two at a time; scripts/f
 source scripts/wine-env.sh
 trap wine_env_stop EXIT
 not_run=
+win32_how="not run"
 for preset in win64 win32; do
   if ! wine_runs "$preset"; then
     echo "== $preset suites NOT RUN: $(wine_cannot_run_why "$preset")" >&2
@@ -49,11 +53,27 @@ for preset in win64 win32; do
     if [ "$preset" = win64 ] || [ "${NICKGEN_REQUIRE_WIN32:-0}" = 1 ]; then status=1; fi
     continue
   fi
+  if [ "$preset" = win32 ] && [ "$(wine_32bit_cpu)" = emulated ]; then
+    echo "== win32: the kernel executes no 32-bit code, qemu-i386 does; the emulated suite in a WoW64 prefix" >&2
+    started=$SECONDS
+    export NICKGEN_WINE_WOW64=1
+    if wine_env_start "$PWD/build/win32"; then
+      bash tests/emulated/win32_emulated_test.sh "$PWD" || status=1
+      wine_env_stop
+    else
+      status=1
+    fi
+    unset NICKGEN_WINE_WOW64
+    win32_how="emulated: its own suite under qemu-i386 in $((SECONDS - started)) s"
+    continue
+  fi
+  [ "$preset" = win64 ] || win32_how="natively: the full win32 suites under $(wine_loader win32)"
   echo "== $preset suites under $(wine_loader "$preset")" >&2
   wine_env_start "$PWD/build/$preset" || { status=1; continue; }
   ctest --preset "$preset" || status=1
   wine_env_stop
 done
 [ -z "$not_run" ] || echo "== NOT RUN on this machine:$not_run (see above)" >&2
+echo "== the shipped 32-bit build ran $win32_how" >&2
 echo "== test.sh: $([ $status = 0 ] && echo passed || echo FAILED) in $SECONDS s" >&2
 exit $status

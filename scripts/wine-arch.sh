@@ -31,6 +31,22 @@ wine_server() { if [ -x /usr/lib/wine/wineserver64 ]; then echo /usr/lib/wine/wi
 # or a virtual machine that offers none) refuses it with "Exec format error".
 wine_runs() { "$(wine_loader "$1")" --version >/dev/null 2>&1; }
 
+# wine_32bit_cpu: how this machine runs 32-bit x86 Linux programs, the 32-bit loader among
+# them: "native" (the kernel runs them), "emulated" (the kernel refuses them and a binfmt_misc
+# handler hands them to a CPU emulator, qemu-i386; scripts/setup.sh registers it where needed)
+# or "none". A 32-bit program asks for the machine's name: the kernel answers x86_64, the
+# emulator i686 (setarch keeps a 32-bit personality from making the kernel answer i686 too).
+wine_32bit_cpu() {
+  local machine
+  machine=$(setarch x86_64 /lib/ld-linux.so.2 --list-diagnostics 2>/dev/null |
+            sed -n 's/^uname\.machine="\(.*\)"$/\1/p') || true
+  case $machine in
+    x86_64) echo native ;;
+    '') echo none ;;
+    *) echo emulated ;;
+  esac
+}
+
 # wine_cannot_run_why ARCH: one line on why wine_runs failed.
 wine_cannot_run_why() {
   local loader kernel

@@ -5,7 +5,8 @@
 #                              existing DISPLAY is kept instead of starting a virtual one.
 #                              A build for 32-bit Windows (i686) gets a 32-bit prefix run by
 #                              the 32-bit loader, any other a 64-bit one (NICKGEN_WINE_ARCH
-#                              tells scripts/wine-run.sh which)
+#                              tells scripts/wine-run.sh which); with NICKGEN_WINE_WOW64=1 a
+#                              32-bit build gets a 64-bit (WoW64) prefix instead, wineprefix-wow64
 #   wine_env_stop              ends the wineserver and the display
 source "$(dirname "${BASH_SOURCE[0]}")/wine-arch.sh"
 
@@ -45,6 +46,12 @@ wine_env_start() {
   NICKGEN_WINE_ARCH=$(wine_env_arch "$build_dir")
   export WINEPREFIX=$build_dir/wineprefix
   export WINEARCH=$NICKGEN_WINE_ARCH
+  if [ "${NICKGEN_WINE_WOW64:-0}" = 1 ]; then
+    # 32-bit programs in a 64-bit prefix, as on 64-bit Windows: the prefix is made and kept by
+    # wine64, and wineboot fills its syswow64 with the 32-bit half of Wine.
+    WINEPREFIX=$build_dir/wineprefix-wow64
+    WINEARCH=win64
+  fi
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export LANG=C.UTF-8
@@ -53,14 +60,16 @@ wine_env_start() {
     return 1
   fi
   local wine server
-  wine=$(wine_loader "$NICKGEN_WINE_ARCH")
+  wine=$(wine_loader "$WINEARCH")
   server=$(wine_server)
   WINE_ENV_XVFB_PID=
   if [ "$use_display" != --use-display ] || [ -z "${DISPLAY:-}" ]; then
     wine_env_display || return 1
   fi
-  if [ ! -f "$WINEPREFIX/system.reg" ] || [ "$(wine_prefix_arch "$WINEPREFIX")" != "$NICKGEN_WINE_ARCH" ]; then
-    echo "wine: making a fresh $NICKGEN_WINE_ARCH prefix in $WINEPREFIX" >&2
+  if [ ! -f "$WINEPREFIX/system.reg" ] || [ "$(wine_prefix_arch "$WINEPREFIX")" != "$WINEARCH" ] ||
+    { [ "$WINEARCH" != "$NICKGEN_WINE_ARCH" ] && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; }; then
+    # (A WoW64 prefix made while this machine ran no 32-bit code has an empty syswow64.)
+    echo "wine: making a fresh $WINEARCH prefix in $WINEPREFIX" >&2
     rm -rf "$WINEPREFIX"
     "$wine" wineboot -i >/dev/null 2>&1
     "$server" -w
@@ -71,7 +80,12 @@ wine_env_start() {
   reg_source="$(dirname "${BASH_SOURCE[0]}")/wine-prefix.reg"
   reg_sum=$(md5sum <"$reg_source" | cut -d' ' -f1)
   if [ "$(cat "$WINEPREFIX/.nickgen-registry" 2>/dev/null)" != "$reg_sum" ]; then
-    iconv -f UTF-8 -t UTF-16 "$reg_source" >"$WINEPREFIX/nickgen.reg"
+    # In a WoW64 prefix, 32-bit programs read their own view of HKLM\Software.
+    sed -e '$a\' "$reg_source" >"$WINEPREFIX/nickgen.reg.utf8"
+    [ "$WINEARCH" = "$NICKGEN_WINE_ARCH" ] ||
+      sed -n '/^\[HKEY_LOCAL_MACHINE\\Software\\/,/^$/ { s/^\[HKEY_LOCAL_MACHINE\\Software\\/\n&Wow6432Node\\/; p }' \
+        "$reg_source" >>"$WINEPREFIX/nickgen.reg.utf8"
+    iconv -f UTF-8 -t UTF-16 "$WINEPREFIX/nickgen.reg.utf8" >"$WINEPREFIX/nickgen.reg"
     "$wine" regedit "$WINEPREFIX/nickgen.reg" >/dev/null 2>&1
     "$server" -w
     echo "$reg_sum" >"$WINEPREFIX/.nickgen-registry"

@@ -25,7 +25,7 @@ else
 fi
 "$source_dir/scripts/wine-run.sh" "$folder/nickname-generator.exe" >/dev/null 2>&1 &
 pid=$!
-window=$(find_window '^朔禾 - 昵称生成器$' 30)
+window=$(find_window '^朔禾 - 昵称生成器$' "$(waited 30)")
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 read -r width height <<<"$window_size"
 [ "$WIDTH" = "$width" ] && [ "$HEIGHT" = "$height" ] || { echo "window is ${WIDTH}x$HEIGHT" >&2; exit 1; }
@@ -44,20 +44,20 @@ type_into 编辑框_字数1 2
 type_into 编辑框_字数2 3
 click 选择框_随机复姓
 click 按钮_生成
-sleep 1
+sleep "$(waited 1)"
 import -window root "$work/screen.png"
 convert "$work/screen.png" -crop "${width}x$height+$X+$Y" +repage "$artifacts/window-filled.png"
 
 click 按钮_导出
 # The save dialog speaks the system's language.
 save_as='^(Save As|另存为|名前を付けて保存)$'
-dialog=$(find_window "$save_as" 20)
+dialog=$(find_window "$save_as" "$(waited 20)")
 out="$folder/names.txt"
 [ ! -e "$out" ] || { echo "$out is there before the export" >&2; exit 1; }
 # The dialog fills its folder view after it shows; keys typed before that can get lost, so
 # type again while the dialog is still there and no file has come.
 for _ in 1 2 3; do
-  sleep 1
+  sleep "$(waited 1)"
   window_shown "$save_as" || break
   # The dialog may have closed meanwhile (an earlier try got through): no error then.
   key_to "$dialog" End shift+Home Delete  # whatever an earlier try left
@@ -87,7 +87,7 @@ PY
 # 关闭 ends it, with exit code 0.
 read -r x y <<<"$(centre 关闭)"
 xdotool mousemove --sync $((X + x)) $((Y + y)); sleep 0.3; xdotool click 1
-timeout 20 tail --pid="$pid" -f /dev/null || { echo "the program did not end after 关闭" >&2; exit 1; }
+timeout "$(waited 20)" tail --pid="$pid" -f /dev/null || { echo "the program did not end after 关闭" >&2; exit 1; }
 status=0
 wait "$pid" || status=$?
 pid=

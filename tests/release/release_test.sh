@@ -8,6 +8,7 @@
 # build VERSION_INFO_EXE belongs to, is also used: nickgen runs from the unpacked folder, and
 # the window is driven from there through a generate and an export (screenshot of the filled
 # window in ARTIFACT_DIR/release/).
+# NICKGEN_RELEASE_ONCE=1 packages each zip once (where another suite checks packaging again).
 # Needs DISPLAY and WINEPREFIX from the test command's Wine environment.
 # Usage: release_test.sh RUN_ARCH VERSION_INFO_EXE ARTIFACT_DIR SOURCE_DIR [ARCH...]
 #   (ARCH: win32 or win64; RUN_ARCH is always among them)
@@ -29,9 +30,11 @@ check_zip() {
   local arch=$1 name=nickname-generator-$version-$1
   rm -rf "$work/dist" "$work/again"
   "$source_dir/scripts/package.sh" --out "$work/dist" "$arch" >/dev/null
-  touch "$source_dir/build/$arch/shell/nickname-generator.exe" "$source_dir/build/$arch/cli/nickgen.exe"
-  "$source_dir/scripts/package.sh" --out "$work/again" --build-root "$work/other build" "$arch" >/dev/null
-  cmp "$work/dist/$name.zip" "$work/again/$name.zip" || fail "packaging again from another build gave other bytes"
+  if [ "${NICKGEN_RELEASE_ONCE:-0}" != 1 ]; then
+    touch "$source_dir/build/$arch/shell/nickname-generator.exe" "$source_dir/build/$arch/cli/nickgen.exe"
+    "$source_dir/scripts/package.sh" --out "$work/again" --build-root "$work/other build" "$arch" >/dev/null
+    cmp "$work/dist/$name.zip" "$work/again/$name.zip" || fail "packaging again from another build gave other bytes"
+  fi
   (cd "$work/dist" && sha256sum --quiet -c SHA256SUMS) || fail "dist/SHA256SUMS does not hold"
   [ "$(cut -d' ' -f3 "$work/dist/SHA256SUMS")" = "$name.zip" ] || fail "dist/SHA256SUMS lists $(cat "$work/dist/SHA256SUMS")"
 
