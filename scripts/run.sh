@@ -6,8 +6,8 @@
 #   scripts/run.sh                    the window: the shipped 32-bit program, under 32-bit Wine
 #   scripts/run.sh --win64            the 64-bit build of it, under wine64
 #   scripts/run.sh nickgen [OPTION]   the command-line tool instead
-# A machine whose kernel executes no 32-bit programs gets the 64-bit build, and is told so (even
-# where a CPU emulator runs them: the 32-bit window takes about a minute to start there).
+# A machine whose kernel executes no 32-bit programs gets the 64-bit build, and is told so (also
+# where a CPU emulator stands in for the 32-bit CPU: the test command runs the 32-bit build there).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = nickgen ]; then
@@ -30,8 +30,9 @@ if [ $preset = win32 ] && ! wine_runs win32; then
   echo "run: $(wine_cannot_run_why win32); opening the 64-bit build instead" >&2
   preset=win64
 elif [ $preset = win32 ] && [ "$(wine_32bit_cpu)" = emulated ]; then
-  echo "run: this kernel executes no 32-bit code and the 32-bit window would take about a" \
-    "minute to start under the CPU emulator standing in for it; opening the 64-bit build instead" >&2
+  echo "run: this kernel executes no 32-bit code: the 32-bit window would run under the CPU emulator" \
+    "that stands in for it (scripts/test.sh tests it there), not as on a user's machine;" \
+    "opening the 64-bit build instead" >&2
   preset=win64
 fi
 cmake --preset $preset >/dev/null

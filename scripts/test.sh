@@ -5,8 +5,8 @@
 # programs, and runs the Windows suites of both builds: win64 under wine64, the shipped win32
 # build under the 32-bit loader, each in a prefix and a virtual display of its own.
 # Where the kernel executes no 32-bit programs, the set-up registers a CPU emulator (qemu-i386)
-# for them; under it a 32-bit process takes about a minute to start, so instead of the win32
-# suites a shorter emulated suite runs (tests/emulated/). With no emulator either, the win32
+# for them, and a shorter emulated suite (tests/emulated/) runs instead of the win32 suites
+# (NICKGEN_WIN32_FULL=1 runs the full ones there too). With no emulator either, the win32
 # suites are reported as not run. NICKGEN_REQUIRE_WIN32=1 makes a win32 build that did not run,
 # natively or emulated, a failure. The last lines say which way it ran.
 set -euo pipefail
@@ -53,7 +53,8 @@ for preset in win64 win32; do
     if [ "$preset" = win64 ] || [ "${NICKGEN_REQUIRE_WIN32:-0}" = 1 ]; then status=1; fi
     continue
   fi
-  if [ "$preset" = win32 ] && [ "$(wine_32bit_cpu)" = emulated ]; then
+  cpu=$(wine_32bit_cpu)
+  if [ "$preset" = win32 ] && [ "$cpu" = emulated ] && [ "${NICKGEN_WIN32_FULL:-0}" != 1 ]; then
     echo "== win32: the kernel executes no 32-bit code, qemu-i386 does; the emulated suite in a WoW64 prefix" >&2
     started=$SECONDS
     export NICKGEN_WINE_WOW64=1
@@ -67,7 +68,11 @@ for preset in win64 win32; do
     win32_how="emulated: its own suite under qemu-i386 in $((SECONDS - started)) s"
     continue
   fi
-  [ "$preset" = win64 ] || win32_how="natively: the full win32 suites under $(wine_loader win32)"
+  if [ "$preset" = win32 ]; then
+    win32_how="$( [ "$cpu" = emulated ] && echo "emulated, under qemu-i386" || echo natively):"
+    win32_how+=" the full win32 suites under $(wine_loader win32)"
+    [ "$cpu" = native ] || export NICKGEN_EMULATED_CPU=1  # the black-box tests wait longer
+  fi
   echo "== $preset suites under $(wine_loader "$preset")" >&2
   wine_env_start "$PWD/build/$preset" || { status=1; continue; }
   ctest --preset "$preset" || status=1

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "window_fixture.h"
@@ -109,6 +111,20 @@ inline DialogResult DriveSaveDialog(HWND owner, const std::wstring* name) {
 inline std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Whether the file holds exactly TEXT, read a piece at a time: a 32-bit process whose memory has
+// just run out may have no room for a second copy of a large export.
+inline bool FileHolds(const fs::path& path, std::string_view text) {
+  std::ifstream in(path, std::ios::binary);
+  std::string piece(1 << 20, '\0');
+  std::size_t at = 0;
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+    std::size_t got = static_cast<std::size_t>(in.gcount());
+    if (got > text.size() - at || text.substr(at, got) != std::string_view(piece.data(), got)) return false;
+    at += got;
+  }
+  return at == text.size();
 }
 
 class ExportTest : public WindowTest {

@@ -199,10 +199,9 @@ TEST_F(ExportTest, RunsThatUseUpMemoryStopCleanlyAndTheWindowGoesOn) {
       EXPECT_EQ(Cell(static_cast<int>(rows - 1), 0), std::to_string(rows));
       ExportTo(folder / L"exhausted.txt");
     }
-    std::string exported = ReadFile(folder / L"exhausted.txt");
-    EXPECT_EQ(exported.size(), nickname::ExportText.size());
-    EXPECT_TRUE(nickname::ExportText.Read([&](std::string_view text) { return text == exported; }));
-    exported = {};
+    EXPECT_EQ(fs::file_size(folder / L"exhausted.txt"), nickname::ExportText.size());
+    EXPECT_TRUE(nickname::ExportText.Read(
+        [&](std::string_view text) { return FileHolds(folder / L"exhausted.txt", text); }));
 
     // The next run starts afresh.
     SetText(Id::编辑框_生成数, "3");

@@ -48,7 +48,7 @@ between() {
 
 # waited SECONDS: how long to wait for what takes SECONDS at most on a real CPU. Under a CPU
 # emulator (NICKGEN_EMULATED_CPU=1: the 32-bit build where the kernel runs no 32-bit code) a
-# program takes about a minute to start and its dialogs tens of seconds to open.
+# program starts and its dialogs open several times slower.
 waited() { if [ "${NICKGEN_EMULATED_CPU:-0}" = 1 ]; then echo $(($1 * 8)); else echo "$1"; fi; }
 
 # find_window TITLE_REGEX [SECONDS]: the first visible window with that title; fails when none
