@@ -13,7 +13,7 @@ slowest=0
 for cycle in $(seq "$cycles"); do
   "$source_dir/scripts/wine-run.sh" "$exe" >/dev/null 2>&1 &
   pid=$!
-  window=$(find_window '^朔禾 - 昵称生成器$' 30) || fail "no window"
+  window=$(find_window '^朔禾 - 昵称生成器$' "$(waited 30)") || fail "no window"
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool mousemove --sync $(screen_centre 编辑框_生成数) click 1
@@ -24,7 +24,7 @@ for cycle in $(seq "$cycles"); do
   sleep 0.2
   closing=$(date +%s.%N)
   xdotool click 1
-  timeout 30 tail --pid="$pid" -f /dev/null || { kill -9 "$pid" 2>/dev/null; fail "no exit within 30 s"; }
+  timeout "$(waited 30)" tail --pid="$pid" -f /dev/null || { kill -9 "$pid" 2>/dev/null; fail "no exit within $(waited 30) s"; }
   status=0
   wait "$pid" || status=$?
   [ "$status" = 0 ] || fail "exit code $status"
