@@ -17,10 +17,10 @@ export WINEPREFIX=${WINEPREFIX:-$here/build/$arch/wineprefix}
 prefix_arch=$(wine_prefix_arch "$WINEPREFIX")
 wine_arch=$arch  # the prefix's kind
 if [ -n "$prefix_arch" ] && [ "$prefix_arch" != "$arch" ]; then
-  # A 32-bit program in a 64-bit prefix runs through WoW64, as on 64-bit Windows. The 32-bit
-  # suites want the 32-bit Wine of a prefix of their own, except where the 32-bit loader runs
-  # under a CPU emulator: a 32-bit prefix does not come up there, a WoW64 one made while the
-  # emulator was registered does (scripts/wine-env.sh with NICKGEN_WINE_WOW64=1).
+  # A 32-bit program in a 64-bit prefix runs through WoW64, as on 64-bit Windows. The win32
+  # suites want the 32-bit Wine of a prefix of their own; the suite for a machine whose 32-bit
+  # CPU is emulated runs the shipped program as most users do, in a WoW64 prefix made while the
+  # emulator was registered (scripts/wine-env.sh with NICKGEN_WINE_WOW64=1).
   if [ "$arch/$prefix_arch/${NICKGEN_WINE_WOW64:-0}" != win32/win64/1 ]; then
     echo "wine-run: $1 is a $arch program but $WINEPREFIX is a $prefix_arch prefix" >&2
     exit 125
