@@ -53,18 +53,23 @@ fi
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/scripts/apt-source.sh"
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+# own_deb_src_entry: the deb-src twin of the machine's own Debian entry for this release.
+own_deb_src_entry() {
+  local files
+  files=$(shopt -s nullglob; echo /etc/apt/sources.list.d/*.sources /etc/apt/sources.list /etc/apt/sources.list.d/*.list)
+  # shellcheck disable=SC2086  # the file names hold no spaces
+  deb_src_entry "$codename" $files
+}
 
 if [ ${#missing[@]} -gt 0 ] || [ $new_arch -eq 1 ] || { [ $need_libpng -eq 1 ] && [ ! -f "$src_list" ]; }; then
   if [ $need_libpng -eq 1 ] && [ ! -f "$src_list" ]; then
     # deb-src twin of the machine's own Debian entry, for `apt-get source libpng1.6`.
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    shopt -s nullglob
-    entry=$(deb_src_entry "$codename" /etc/apt/sources.list.d/*.sources /etc/apt/sources.list /etc/apt/sources.list.d/*.list) || {
+    entry=$(own_deb_src_entry) || {
       echo "setup: no Debian 'deb' entry for '$codename' in /etc/apt/sources.list or /etc/apt/sources.list.d/;" \
         "add the machine's Debian package source first (the libpng source package comes from it)" >&2
       exit 1
     }
-    shopt -u nullglob
     printf '%s\n' "$entry" | as_root tee "$src_list" >/dev/null
   fi
   echo "setup: apt-get update" >&2
@@ -115,8 +120,7 @@ done
 # starting each 32-bit Wine process and loses those with a second thread; its backports have 10.
 source "$here/scripts/wine-arch.sh"
 install_qemu_user() {
-  local codename list entry
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  local list entry
   if [ "$codename" != bookworm ]; then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends qemu-user >/dev/null
     return
@@ -124,13 +128,10 @@ install_qemu_user() {
   list=/etc/apt/sources.list.d/nickgen-backports.sources
   if [ ! -f "$list" ]; then
     # The backports twin of the machine's own Debian entry.
-    shopt -s nullglob
-    entry=$(deb_src_entry bookworm /etc/apt/sources.list.d/*.sources /etc/apt/sources.list /etc/apt/sources.list.d/*.list) || {
+    entry=$(own_deb_src_entry) || {
       echo "setup: no Debian 'deb' entry for bookworm to take bookworm-backports from" >&2
-      shopt -u nullglob
       return 1
     }
-    shopt -u nullglob
     printf '%s\n' "$entry" | sed -e 's/^Types: deb-src$/Types: deb/' -e 's/^Suites: .*/Suites: bookworm-backports/' |
       as_root tee "$list" >/dev/null
     as_root apt-get update -qq
@@ -142,8 +143,8 @@ if [ "$(wine_32bit_cpu)" = none ]; then
   binfmt=/proc/sys/fs/binfmt_misc
   i386_magic='\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
   i386_mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-  [ -x /usr/bin/qemu-i386 ] && [ "$(/usr/bin/qemu-i386 --version | sed -n '1s/^qemu-i386 version \([0-9]*\).*/\1/p')" -ge 8 ] ||
-    install_qemu_user || true
+  qemu_major=$(/usr/bin/qemu-i386 --version 2>/dev/null | sed -n '1s/^qemu-i386 version \([0-9]*\).*/\1/p') || true
+  [ "${qemu_major:-0}" -ge 8 ] || install_qemu_user || true
   mountpoint -q "$binfmt" || as_root mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || true
   if [ -f "$binfmt/qemu-i386" ]; then
     done_what="enabled the registered handler $binfmt/qemu-i386 ($(sed -n 's/^interpreter //p' "$binfmt/qemu-i386"))"

@@ -46,6 +46,7 @@ source scripts/wine-env.sh
 trap wine_env_stop EXIT
 not_run=
 win32_how="not run"
+cpu=$(wine_32bit_cpu)
 for preset in win64 win32; do
   if ! wine_runs "$preset"; then
     echo "== $preset suites NOT RUN: $(wine_cannot_run_why "$preset")" >&2
@@ -53,7 +54,6 @@ for preset in win64 win32; do
     if [ "$preset" = win64 ] || [ "${NICKGEN_REQUIRE_WIN32:-0}" = 1 ]; then status=1; fi
     continue
   fi
-  cpu=$(wine_32bit_cpu)
   if [ "$preset" = win32 ] && [ "$cpu" = emulated ] && [ "${NICKGEN_WIN32_FULL:-0}" != 1 ]; then
     echo "== win32: the kernel executes no 32-bit code, qemu-i386 does; the emulated suite in a WoW64 prefix" >&2
     started=$SECONDS
@@ -68,10 +68,11 @@ for preset in win64 win32; do
     win32_how="emulated: its own suite under qemu-i386 in $((SECONDS - started)) s"
     continue
   fi
-  if [ "$preset" = win32 ]; then
-    win32_how="$( [ "$cpu" = emulated ] && echo "emulated, under qemu-i386" || echo natively):"
-    win32_how+=" the full win32 suites under $(wine_loader win32)"
-    [ "$cpu" = native ] || export NICKGEN_EMULATED_CPU=1  # the black-box tests wait longer
+  if [ "$preset" = win32 ] && [ "$cpu" = native ]; then
+    win32_how="natively: the full win32 suites under $(wine_loader win32)"
+  elif [ "$preset" = win32 ]; then
+    win32_how="emulated, under qemu-i386: the full win32 suites under $(wine_loader win32)"
+    export NICKGEN_EMULATED_CPU=1  # the black-box tests wait longer
   fi
   echo "== $preset suites under $(wine_loader "$preset")" >&2
   wine_env_start "$PWD/build/$preset" || { status=1; continue; }
