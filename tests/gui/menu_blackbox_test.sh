@@ -247,13 +247,23 @@ set_blocklist() {
   [ "$(sed -n '2,$p' "$work/texts.txt")" = "${confirmed:+$confirmed$newline}屏蔽 $confirmed_count 个字" ] ||
     fail "the 屏蔽字 dialog opens with: $(cut -c1-80 "$work/texts.txt")"
   offer "$1"
-  key_to "$box" ctrl+a ctrl+v
-  # What the dialog shows: its prompt, the text and the count.
-  for _ in $(seq 30); do
-    [ "$(sed -n 2p "$work/texts.txt")" = "$1" ] && break
-    sleep 0.2
-    "$source_dir/scripts/wine-run.sh" "$texts_exe" 屏蔽字 >"$work/texts.txt" </dev/null || true
+  # Keys sent to a dialog that has only just shown can go astray under Wine (seen once in a
+  # whole run of the suites: the box then held the pasted text and more). So while the box holds
+  # another text, all of it is selected and the text pasted again, up to three times in all; the
+  # dialog itself has to count what it holds each time.
+  local attempt held
+  for attempt in 1 2 3; do
+    key_to "$box" ctrl+a ctrl+v
+    for _ in $(seq 20); do
+      [ "$(sed -n 2p "$work/texts.txt")" = "$1" ] && break 2
+      sleep 0.2
+      "$source_dir/scripts/wine-run.sh" "$texts_exe" 屏蔽字 >"$work/texts.txt" </dev/null || true
+    done
+    held=$(sed -n 2p "$work/texts.txt")
+    echo "paste $attempt into the 屏蔽字 box: it holds ${#held} characters, not the ${#1} pasted" \
+      "(it begins with the pasted text: $([ "${held:0:${#1}}" = "$1" ] && echo yes || echo no))" >&2
   done
+  # What the dialog shows: its prompt, the text and the count.
   [ "$(sed -n '2,$p' "$work/texts.txt")" = "$1"$'\n'"屏蔽 $2 个字" ] ||
     fail "the 屏蔽字 dialog shows: $(cut -c1-80 "$work/texts.txt")"
   if [ -n "${3:-}" ]; then
