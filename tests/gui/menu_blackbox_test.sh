@@ -248,9 +248,9 @@ set_blocklist() {
     fail "the 屏蔽字 dialog opens with: $(cut -c1-80 "$work/texts.txt")"
   offer "$1"
   # Keys sent to a dialog that has only just shown can go astray under Wine (seen once in a
-  # whole run of the suites: the box then held the pasted text and more). So while the box holds
-  # another text, all of it is selected and the text pasted again, up to three times in all; the
-  # dialog itself has to count what it holds each time.
+  # whole run of the suites: the box then held a text that began as the pasted one but was not
+  # it, and counted right). So while the box holds another text, all of it is selected and the
+  # text pasted again, up to three times in all; the dialog itself has to count what it holds.
   local attempt held
   for attempt in 1 2 3; do
     key_to "$box" ctrl+a ctrl+v
