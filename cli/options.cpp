@@ -272,6 +272,46 @@ std::string Unused(const std::vector<std::string>& words) {
   return (option ? "unknown option " : "unexpected argument ") + Quoted(word);
 }
 
+// The words as getopt reads a group of short options: a '-' inside a group ("-h-version") is an
+// option no one has, and the group ends before it. CLI11 alone would hand the rest of the group
+// on as "--version", an option the user never named. The words after "--", and the value a word
+// takes from the next one, are left as they are. The first such group's message goes in unknown.
+std::vector<std::string> WithoutDashesInGroups(const CLI::App& app, const std::vector<std::string>& args,
+                                               std::string& unknown) {
+  auto takesValue = [&app](const std::string& name) {
+    const CLI::Option* option = app.get_option_no_throw(name);
+    return option && option->get_items_expected_min() > 0;
+  };
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    words.push_back(word);
+    if (word == "--") {
+      words.insert(words.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
+    if (word.size() < 2 || word[0] != '-') continue;
+    if (word[1] == '-') {
+      if (word.find('=') == std::string::npos && takesValue(word) && i + 1 < args.size()) words.push_back(args[++i]);
+      continue;
+    }
+    for (std::size_t at = 1; at < word.size(); ++at) {
+      const std::string name = "-" + word.substr(at, 1);
+      if (word[at] == '-') {
+        if (unknown.empty()) unknown = "unknown option '-' in " + Quoted(word);
+        words.back().resize(at);
+        break;
+      }
+      if (!app.get_option_no_throw(name)) break;  // CLI11 names it
+      if (takesValue(name)) {
+        if (at + 1 == word.size() && i + 1 < args.size()) words.push_back(args[++i]);
+        break;
+      }
+    }
+  }
+  return words;
+}
+
 constexpr const char* kDescription =
     "Make random Chinese nicknames: a head, 2 to 3 random characters, an optional suffix.";
 
@@ -344,9 +384,12 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
   CLI::App app(kDescription, "nickgen");
   std::string refusal;
   AddOptions(app, options, refusal);
+  std::string unknown;
+  const std::vector<std::string> words = WithoutDashesInGroups(app, args, unknown);
   try {
     // CLI11 takes the words last first: it reads them by popping them off the vector's end.
-    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    app.parse(std::vector<std::string>(words.rbegin(), words.rend()));
+    result.error = unknown;
   } catch (const CLI::CallForHelp&) {
     options.help = true;
   } catch (const CLI::CallForVersion&) {

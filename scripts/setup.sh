@@ -7,6 +7,8 @@
 #   scripts/setup.sh nickgen nickgen alone: a compiler, CMake, Ninja and CLI11 (its character
 #                            tables are committed; unicode-data is only for regenerating them)
 #   scripts/setup.sh deb     nickgen's, and what makes and checks its Debian package
+#   scripts/setup.sh dev     the inner loop (the dev preset, scripts/test.sh --quick): nickgen's,
+#                            GoogleTest and python3 (no Wine, MinGW, benchmarks or libpng)
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -14,20 +16,22 @@ target=${1:-all}
 DEPS_DIR=/opt/nickgen-deps  # the toolchain files look here
 NICKGEN_PACKAGES=(cmake g++ ninja-build libcli11-dev)
 DEB_PACKAGES=(dpkg-dev lintian man-db groff-base)
+DEV_PACKAGES=(googletest libgtest-dev libgmock-dev python3)
 case $target in
   nickgen) PACKAGES=("${NICKGEN_PACKAGES[@]}") ;;
   deb) PACKAGES=("${NICKGEN_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
+  dev) PACKAGES=("${NICKGEN_PACKAGES[@]}" "${DEV_PACKAGES[@]}") ;;
   all)
     PACKAGES=(
-      "${NICKGEN_PACKAGES[@]}" "${DEB_PACKAGES[@]}" make pkg-config
-      googletest libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
+      "${NICKGEN_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${DEV_PACKAGES[@]}" make pkg-config
+      libbenchmark-dev libpng-dev zlib1g-dev
       g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
       wine wine64 xvfb xdotool xclip x11-utils imagemagick fonts-wqy-zenhei fonts-wqy-microhei
       clang libclang-rt-14-dev python3 python3-xlib locales unicode-data
       wine32:i386
     )
     ;;
-  *) echo "usage: scripts/setup.sh [all|nickgen|deb]" >&2; exit 2 ;;
+  *) echo "usage: scripts/setup.sh [all|nickgen|deb|dev]" >&2; exit 2 ;;
 esac
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -315,6 +315,14 @@ TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
       {{"--unique=1"}, "error: unique was given a disallowed flag override"},
       {{"-h5"}, "help"},
       {{"-hx"}, "help"},
+      // A '-' inside a group of short options names nothing: the group ends before it, as with
+      // getopt, and its rest never becomes a long option
+      {{"-h-version"}, "help"},
+      {{"-h-", "-n", "5"}, "count=5 help"},
+      {{"-s", "-h-version"}, "suffix='-h-version'"},
+      {{"--suffix", "-h-version"}, "suffix='-h-version'"},
+      {{"-n-h-version"}, "error: --count wants a whole number of 0 or more, not '-h-version'"},
+      {{"--", "-h-version"}, "error: unexpected argument '-h-version'"},
       {{"--help="}, "help"},
       {{"--version=true"}, "version"},
       {{"--version="}, "version"},
