@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for as long as asked (default 600 s each), one after another, and
-# prints what each did. New inputs go to build/fuzz/fuzz/corpus; a crash leaves its input in
-# the current folder and stops the script with the target's exit code.
+# Open-ended fuzzing, apart from the test command (whose fuzz tests run a fixed seed for a fixed
+# number of runs): runs every fuzz target for as long as asked (default 600 s each), one after
+# another, from a seed of its own, and prints what each did. New inputs go to
+# build/fuzz/fuzz/corpus; a crash leaves its input in the current folder and stops the script
+# with the target's exit code. Once the fault is mended, copy that input into
+# fuzz/corpus/<target>/ (named by its sha1sum) so that every later test run replays it.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
