@@ -9,8 +9,25 @@
 # (NICKGEN_WIN32_FULL=1 runs the full ones there too). With no emulator either, the win32
 # suites are reported as not run. NICKGEN_REQUIRE_WIN32=1 makes a win32 build that did not run,
 # natively or emulated, a failure. The last lines say which way it ran.
+#
+# scripts/test.sh --quick: the inner loop between edits. Installs only a compiler, CMake, Ninja,
+# CLI11, GoogleTest and python3, builds the dev preset (the engine, results, nickgen and their
+# native tests under ASan + UBSan) and runs its tests, two at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case ${1:-} in
+  "") ;;
+  --quick)
+    bash scripts/setup.sh dev
+    cmake --preset dev >/dev/null
+    cmake --build --preset dev
+    status=0
+    ctest --preset dev || status=1
+    echo "== test.sh --quick: $([ $status = 0 ] && echo passed || echo FAILED) in $SECONDS s" >&2
+    exit $status
+    ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 bash scripts/setup.sh
 
 for preset in native asan tsan fuzz win64 win32; do
