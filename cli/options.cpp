@@ -292,7 +292,8 @@ std::vector<std::string> WithoutDashesInGroups(const CLI::App& app, const std::v
     }
     if (word.size() < 2 || word[0] != '-') continue;
     if (word[1] == '-') {
-      if (word.find('=') == std::string::npos && takesValue(word) && i + 1 < args.size()) words.push_back(args[++i]);
+      if (word.find('=') == std::string::npos && takesValue(word) && i + 1 < args.size())
+        words.push_back(args[++i]);
       continue;
     }
     for (std::size_t at = 1; at < word.size(); ++at) {

@@ -350,7 +350,8 @@ def main():
         return 2
 
     try:
-        text = render(build(args.unihan_dir))
+        data = build(args.unihan_dir)
+        text = render(data)
     except DataError as e:
         print(f"gen_unihan_tables: {e}", file=sys.stderr)
         return 2
@@ -362,6 +363,12 @@ def main():
                 committed = f.read()
         except FileNotFoundError:
             committed = ""
+        # Another release's Unihan gives other tables by right: the check compares like with like.
+        made_from = re.search(r"^// Unihan (\S+) \(", committed, re.M)
+        if made_from and made_from.group(1) != data["version"]:
+            print(f"gen_unihan_tables: the tables come from Unihan {made_from.group(1)}, this machine has "
+                  f"{data['version']}: skipped the check", file=sys.stderr)
+            return SKIPPED
         if committed == text:
             print(f"{relative} is up to date")
             return 0

@@ -75,7 +75,12 @@ copied() {
   shift
   xclip -selection clipboard -quiet -i <<<"$marker" >/dev/null 2>&1 &
   marker_pid=$!
-  for _ in $(seq 50); do [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$marker" ] && break; sleep 0.1; done
+  local offered=
+  for _ in $(seq 100); do
+    [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$marker" ] && { offered=1; break; }
+    sleep 0.1
+  done
+  [ -n "$offered" ] || fail "xclip did not offer the marker before: $*"
   "$@"
   for _ in $(seq 50); do
     sleep 0.1

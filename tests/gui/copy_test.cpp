@@ -12,9 +12,16 @@ namespace {
 
 class CopyTest : public WindowTest {
  protected:
+  // Another process (Wine's X clipboard bridge) may hold the clipboard for a moment.
+  static bool OpenTheClipboard() {
+    for (int i = 0; i < 250; ++i, Sleep(20)) {
+      if (OpenClipboard(nullptr)) return true;
+    }
+    return false;
+  }
   static std::wstring Clipboard() {
     std::wstring text;
-    if (!OpenClipboard(nullptr)) return L"(clipboard held)";
+    if (!OpenTheClipboard()) return L"(clipboard held)";
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
       text = static_cast<const wchar_t*>(GlobalLock(data));
       GlobalUnlock(data);
@@ -23,7 +30,7 @@ class CopyTest : public WindowTest {
     return text;
   }
   static void SetClipboard(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(OpenTheClipboard());
     EmptyClipboard();
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
     wcscpy(static_cast<wchar_t*>(GlobalLock(memory)), text.c_str());

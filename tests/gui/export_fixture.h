@@ -80,7 +80,7 @@ struct DialogResult {
 
 inline DialogResult DriveSaveDialog(HWND owner, const std::wstring* name) {
   DialogResult result;
-  HWND dialog = FindOwnedDialog(owner, 10000);
+  HWND dialog = FindOwnedDialog(owner, 60000);
   if (!dialog) return result;
   result.shown = true;
   HWND edit = nullptr;
@@ -95,13 +95,15 @@ inline DialogResult DriveSaveDialog(HWND owner, const std::wstring* name) {
   }
   SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name->c_str()));
   PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  for (int waited = 0; IsWindow(dialog) && waited < 5000; waited += 50) {
+  // The waits only bound a hang: a loaded machine may take seconds to close a box or the dialog.
+  for (int waited = 0; IsWindow(dialog) && waited < 60000; waited += 50) {
     if (HWND box = FindOwnedDialog(dialog, 50)) {
       result.asked = true;
-      PostMessageW(box, WM_COMMAND, IDYES, 0);
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
-      Sleep(300);
-      if (IsWindow(dialog) && !IsWindow(box)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      const bool question = GetDlgItem(box, IDYES) != nullptr;
+      PostMessageW(box, WM_COMMAND, question ? IDYES : IDOK, 0);
+      for (int i = 0; i < 3000 && IsWindow(box); ++i) Sleep(20);
+      // Yes to the question lets the dialog close by itself; after a complaint it stays.
+      if (!question && IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     }
   }
   if (IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Soak: start the real program, run 1,000,000 nicknames, close it with 关闭 after a random 0 to
-# 500 ms, over and over. Every exit code must be 0, with no crash, no hang and no process left.
+# Soak: start the real program, run 1,000,000 nicknames, close it with 关闭 after 0 to
+# 500 ms (a moment swept over the cycles), over and over. Every exit code must be 0, with no
+# crash, no hang and no process left.
 # Usage: soak.sh EXE CYCLES SOURCE_DIR    (needs the test command's Wine environment)
 set -euo pipefail
 source "$(dirname "$0")/xdo.sh"
@@ -19,7 +20,8 @@ for cycle in $(seq "$cycles"); do
   xdotool mousemove --sync $(screen_centre 编辑框_生成数) click 1
   xdotool type --delay 10 1000000
   xdotool mousemove --sync $(screen_centre 按钮_生成) click 1
-  sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", r % 501 / 1000 }')"
+  # The close lands at another moment of the run each cycle, swept from 0 to 0.5 s.
+  sleep "$(awk -v c="$cycle" -v n="$cycles" 'BEGIN { printf "%.3f", (c - 1) * 0.5 / (n > 1 ? n - 1 : 1) }')"
   xdotool mousemove --sync $(screen_centre 关闭)
   sleep 0.2
   closing=$(date +%s.%N)

@@ -91,6 +91,10 @@ name_in_save_dialog() {
     key_to "$dialog" Return
     for _ in $(seq 50); do [ -e "$file" ] && return 0; sleep 0.1; done
   done
+  # The dialog took the name: a large export is still being written (FILE comes when it ends).
+  if ! window_shown "$title"; then
+    for _ in $(seq 600); do [ -e "$file" ] && return 0; sleep 0.5; done
+  fi
   [ -e "$file" ]
 }
 
