@@ -22,18 +22,32 @@ case ${1:-} in
     cmake --preset dev >/dev/null
     cmake --build --preset dev
     status=0
-    ctest --preset dev || status=1
+    setarch -R ctest --preset dev || status=1
     echo "== test.sh --quick: $([ $status = 0 ] && echo passed || echo FAILED) in $SECONDS s" >&2
     exit $status
     ;;
   *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
 esac
 bash scripts/setup.sh
+source scripts/wine-arch.sh
+cpu=$(wine_32bit_cpu)
+# Where qemu-i386 stands in for the 32-bit CPU, the win32 build runs the emulated suite, which
+# needs only these of its programs (the in-process window tests and helpers are win64's there).
+win32_targets=()
+if [ "$cpu" = emulated ] && [ "${NICKGEN_WIN32_FULL:-0}" != 1 ]; then
+  win32_targets=(--target nickname-generator nickgen engine_tests results_tests nickgen_tests concurrency_tests)
+fi
 
 for preset in native asan tsan fuzz win64 win32; do
   echo "== build $preset" >&2
+  started=$SECONDS
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  if [ "$preset" = win32 ]; then
+    cmake --build --preset "$preset" "${win32_targets[@]}"
+  else
+    cmake --build --preset "$preset"
+  fi
+  echo "== built $preset in $((SECONDS - started)) s" >&2
 done
 
 echo "== check the 32-bit Windows programs" >&2
@@ -53,17 +67,25 @@ if grep -rnE '#include "(\.\./)*shell/|\bshell\b' --include=CMakeLists.txt --inc
   echo "the lines above reach into shell/" >&2; exit 1
 fi
 
+# timed NAME COMMAND...: runs the command, says how long it took, and keeps a failure in status.
 status=0
-ctest --preset native || status=1
-ctest --preset asan || status=1
-ctest --preset tsan || status=1
-ctest --preset fuzz || status=1  # about a minute each, two at a time; scripts/fuzz.sh runs longer
+timed() {
+  local name=$1 started=$SECONDS
+  shift
+  "$@" || status=1
+  echo "== $name in $((SECONDS - started)) s" >&2
+}
+# The native suites two tests at a time. The sanitizers' runtimes map their shadow memory at
+# fixed places, which some kernels' address randomisation can collide with: addresses fixed.
+timed "native tests" ctest --preset native -j 2
+timed "asan tests" setarch -R ctest --preset asan -j 2
+timed "tsan tests" setarch -R ctest --preset tsan -j 2
+timed "fuzz tests" ctest --preset fuzz  # a fixed seed and runs; scripts/fuzz.sh fuzzes on
 
 source scripts/wine-env.sh
 trap wine_env_stop EXIT
 not_run=
 win32_how="not run"
-cpu=$(wine_32bit_cpu)
 for preset in win64 win32; do
   if ! wine_runs "$preset"; then
     echo "== $preset suites NOT RUN: $(wine_cannot_run_why "$preset")" >&2
@@ -93,7 +115,7 @@ for preset in win64 win32; do
   fi
   echo "== $preset suites under $(wine_loader "$preset")" >&2
   wine_env_start "$PWD/build/$preset" || { status=1; continue; }
-  ctest --preset "$preset" || status=1
+  timed "$preset suites" ctest --preset "$preset"
   wine_env_stop
 done
 [ -z "$not_run" ] || echo "== NOT RUN on this machine:$not_run (see above)" >&2
