@@ -26,8 +26,9 @@ TEST(Concurrency, RunsWhileTheRowsAreReadAndClearedAndExportTextCopied) {
   results::ResultRows rows;
   nickname::SharedExportText exportText;
   std::atomic<bool> done{false};
-  std::atomic<int> badRows{0}, rowsSeen{0}, partialCopies{0};
+  std::atomic<int> badRows{0}, rowsSeen{0}, partialCopies{0}, started{0};
   std::thread clearer([&] {
+    ++started;
     while (!done) {
       // One moment's rows: each numbered from its index, or not yet; each nickname whole, or not yet.
       auto copy = rows.Copy(0, SIZE_MAX);
@@ -40,6 +41,7 @@ TEST(Concurrency, RunsWhileTheRowsAreReadAndClearedAndExportTextCopied) {
     }
   });
   std::thread exporter([&] {
+    ++started;
     while (!done) {
       for (const auto& name : nickname::SplitText(exportText.Copy(), "\r\n"))
         partialCopies += !IsWholeNickname(name);
@@ -50,11 +52,16 @@ TEST(Concurrency, RunsWhileTheRowsAreReadAndClearedAndExportTextCopied) {
   options.LengthBound1 = options.LengthBound2 = 2;
   std::atomic<nickname::HeadKind> head{nickname::HeadKind::CompoundSurname};
   std::atomic<bool> stop{false};
-  for (int run = 0; run < 1000; ++run) {
+  auto run = [&] {
     rows.Clear();  // as the window does before each run
     exportText.Clear();
     nickname::GenerateNicknames(options, head, rows, exportText, stop);
-  }
+  };
+  while (started < 2) std::this_thread::yield();
+  int runs = 0;
+  for (; runs < 1000; ++runs) run();
+  // A busy machine may not yet have given the clearer a turn during a run: more runs until it had one.
+  for (; rowsSeen == 0 && runs < 10000; ++runs) run();
   done = true;
   clearer.join();
   exporter.join();

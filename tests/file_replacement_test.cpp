@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,24 @@ unsigned long ProcessId() {
 #endif
 }
 
+// The id of the process that began this test, for a folder that two runs on one machine do not
+// share. A death test's child runs the test again from the start in a process of its own and must
+// find the same folder, so the id passes to it through the environment.
+const std::string& RunId() {
+  static const std::string id = [] {
+    const char* name = "NICKNAME_TEST_RUN_ID";
+    if (const char* inherited = std::getenv(name); inherited && *inherited) return std::string(inherited);
+    std::string own = std::to_string(ProcessId());
+#ifdef _WIN32
+    _putenv((std::string(name) + "=" + own).c_str());
+#else
+    setenv(name, own.c_str(), 1);
+#endif
+    return own;
+  }();
+  return id;
+}
+
 bool IsLink(const fs::path& path) {
 #ifdef _WIN32
   DWORD attributes = GetFileAttributesW(path.c_str());
@@ -119,8 +138,9 @@ class FileReplacementTest : public ::testing::Test {
   fs::path dir;
 
   void SetUp() override {
-    dir = fs::temp_directory_path() / (std::string("file-replacement-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          (std::string("file-replacement-") +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + RunId());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -13,6 +13,7 @@
 #include "generation.h"
 #include "memory_reserve.h"
 #include "nickgen.h"
+#include "nickgen_fixture.h"
 #include "result_rows.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -136,12 +137,13 @@ TEST(MemoryExhaustion, NickgenStreamsOrFailsCleanlyUnderALimit) {
 #endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "nickgen-memory-test";
+  fs::path dir = fs::temp_directory_path() / ("nickgen-memory-test-" + nickgen_test::RunId());
   fs::remove_all(dir);
   fs::create_directories(dir);
-  // 4,000 nicknames of up to 32767 characters: about 200 MB through 64 MiB of address space.
-  EXPECT_EXIT(RunNickgenUnderLimit({"-n", "4000", "-l", "0-32767"}, 0, "", {}), ::testing::ExitedWithCode(0),
-              "");
+  // 4,000 nicknames of up to 32767 characters: about 200 MB through 64 MiB of address space. Two
+  // threads, so the stacks and slots are the same on any machine.
+  EXPECT_EXIT(RunNickgenUnderLimit({"-n", "4000", "-l", "0-32767", "-j", "2"}, 0, "", {}),
+              ::testing::ExitedWithCode(0), "");
   // A body of 2147483647 characters would be held whole: refused by the rule, before anything is.
   EXPECT_EXIT(
       RunNickgenUnderLimit({"-n", "1", "-l", "2147483647", "-o", (dir / "big.txt").string()}, 2,

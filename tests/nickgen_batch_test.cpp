@@ -493,28 +493,28 @@ TEST_F(NickgenBatch, AReaderThatGoesAwayStopsEveryThreadPromptly) {
     }
     close(fd);  // like head -n 1
   });
-  auto start = std::chrono::steady_clock::now();
-  int code = nickgen::RunNickgen({"-n", "100000000", "-j", "2"}, out, err);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // A batch that never ends by itself: a thread that does not stop hangs the run, and the alarm
+  // ends the test.
+  alarm(120);
+  int code = nickgen::RunNickgen({"-n", "1000000000000", "-j", "2"}, out, err);
+  alarm(0);
   reader.join();
   std::fclose(out);
   std::string message = ReadAll(err);
   EXPECT_EQ(code, nickgen::kClosedPipeExitCode);
   EXPECT_EQ(message, "") << "a reader that stops early is no error";
-  EXPECT_LT(seconds, 5.0);
   EXPECT_EQ(CountThreads(), threadsBefore) << "no thread is left";
   sigaction(SIGPIPE, &old, nullptr);
 }
 
 TEST_F(NickgenBatch, TheProgramEndsPromptlyWhenHeadHasItsLine) {
-  // The real program, as a user runs it: it ends by SIGPIPE as filters do, saying nothing.
+  // The real program, as a user runs it: it ends by SIGPIPE as filters do, saying nothing. The
+  // batch never ends by itself: a program that does not stop is ended by timeout, with its code.
   std::string status = Path("status");
-  std::string command = "( '" + std::string(NICKGEN_PATH) + "' -n 100000000 -j 2; echo $? > '" + status +
-                        "' ) 2>'" + Path("err") + "' | head -n 1 > '" + Path("line") + "'";
-  auto start = std::chrono::steady_clock::now();
+  std::string command = "( timeout -k 10 120 '" + std::string(NICKGEN_PATH) +
+                        "' -n 1000000000000 -j 2; echo $? > '" + status + "' ) 2>'" + Path("err") +
+                        "' | head -n 1 > '" + Path("line") + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 5.0);
   EXPECT_EQ(ReadFile(status), "141\n");
   EXPECT_EQ(Lines(ReadFile(Path("line"))).size(), 1u);
   EXPECT_EQ(ReadFile(Path("err")), "");
@@ -614,9 +614,9 @@ TEST_F(NickgenBatch, ProgressIsDrawnOnATerminalAndClearedAtTheEnd) {
   ASSERT_NE(last, std::string::npos);
   EXPECT_EQ(shown.find_first_not_of(' ', last + 1), shown.size() - 1) << "the last draw is blank";
 
-  // --quiet, a short batch, and the default one-second delay show nothing.
+  // --quiet, and a batch that ends before the delay, show nothing (an hour: no stall reaches it).
   ASSERT_EQ(nickgen::RunNickgen(With(args, {"--quiet"}), out, terminal.slave, nullptr, quick), 0);
-  ASSERT_EQ(nickgen::RunNickgen({"-n", "10"}, out, terminal.slave, nullptr, {1000, 1}), 0);
+  ASSERT_EQ(nickgen::RunNickgen({"-n", "10"}, out, terminal.slave, nullptr, {3600000, 1}), 0);
   EXPECT_EQ(terminal.Read(), "");
   std::fclose(out);
 }

@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "nickgen.h"
 
@@ -58,14 +65,33 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// A fresh folder named after the test, removed again afterwards.
+// The id of the process that began this test, for scratch names that two runs on one machine do
+// not share. A death test's child runs the test again from the start in a process of its own and
+// must find the same names, so the id passes to it through the environment.
+inline const std::string& RunId() {
+  static const std::string id = [] {
+    const char* name = "NICKNAME_TEST_RUN_ID";
+    if (const char* inherited = std::getenv(name); inherited && *inherited) return std::string(inherited);
+#ifdef _WIN32
+    std::string own = std::to_string(_getpid());
+    _putenv((std::string(name) + "=" + own).c_str());
+#else
+    std::string own = std::to_string(getpid());
+    setenv(name, own.c_str(), 1);
+#endif
+    return own;
+  }();
+  return id;
+}
+
+// A fresh folder named after the test and this run, removed again afterwards.
 class ScratchFolderTest : public ::testing::Test {
  protected:
   explicit ScratchFolderTest(const char* prefix) : prefix_(prefix) {}
   fs::path dir;
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          (prefix_ + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          (prefix_ + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + RunId());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

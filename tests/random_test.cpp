@@ -40,7 +40,8 @@ TEST_F(SeededGenerator, SeedingsInTheSameMillisecondDifferByAtLeast100) {
 }
 
 TEST_F(SeededGenerator, RangeEdges) {
-  SeedRandomFromClock();
+  // A fixed state, whatever earlier tests left: about one state in 400 never draws 32767 below.
+  ThreadGeneratorState() = 0;
   std::uint32_t state = ThreadGeneratorState();
   EXPECT_EQ(RandomInRange(3, 3), 3);
   EXPECT_EQ(RandomInRange(-4, -1), 0);
@@ -73,6 +74,9 @@ TEST_F(ClockDraws, StayInRangeAndVaryEvenWhenTheCounterStandsStill) {
   struct Case {
     std::int32_t min, max, lowest, highest;
   };
+  // The draws follow the thread's draw count alone while the counter stands still: from a fixed
+  // count, whatever earlier tests drew on this thread.
+  detail::drawCount = 0;
   for (Case c : {Case{1, 814, 1, 814}, Case{38, 80, 38, 80}, Case{5, 0, 5, 32772}}) {
     std::set<std::int32_t> seen;
     for (int i = 0; i < 300000; ++i) {

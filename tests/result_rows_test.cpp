@@ -79,43 +79,52 @@ TEST(RowReleaser, FreesManyRowsOnItsOwnThreadAndAllBeforeItGoes) {
 }
 
 TEST(ResultRows, ClearsDuringARunNeverPutATextInAnotherRow) {
-  ResultRows rows;
-  nickname::SharedExportText exportText;
-  nickname::GenerationOptions options;
-  options.Count = 20000;
-  options.LengthBound1 = options.LengthBound2 = 2;
-  std::atomic<nickname::HeadKind> head{nickname::HeadKind::None};
-  std::atomic<bool> done{false}, stop{false};
-  std::thread worker([&] {
-    nickname::GenerateNicknames(options, head, rows, exportText, stop);
-    done = true;
-  });
-  // Clears whenever the list holds more than 50 rows, and checks the rows it sees between clears.
-  int clears = 0;
-  auto checkRows = [&] {
-    std::size_t size = rows.size();
-    for (std::size_t i = 0; i < size; ++i) {
-      std::string id = rows.Cell(i, 0);
-      if (!id.empty() && id != std::to_string(i + 1)) return false;
-      std::size_t length = rows.Cell(i, 1).size();
-      if (length != 0 && length != 4) return false;
+  // One run of 20,000 rows, cleared whenever the list holds more than 50 and the rows seen
+  // between clears checked; the number of clears it made.
+  auto run = [] {
+    ResultRows rows;
+    nickname::SharedExportText exportText;
+    nickname::GenerationOptions options;
+    options.Count = 20000;
+    options.LengthBound1 = options.LengthBound2 = 2;
+    std::atomic<nickname::HeadKind> head{nickname::HeadKind::None};
+    std::atomic<bool> watching{false}, done{false}, stop{false};
+    std::thread worker([&] {
+      while (!watching) std::this_thread::yield();  // the run starts once this thread is looking
+      nickname::GenerateNicknames(options, head, rows, exportText, stop);
+      done = true;
+    });
+    int clears = 0;
+    auto checkRows = [&] {
+      std::size_t size = rows.size();
+      for (std::size_t i = 0; i < size; ++i) {
+        std::string id = rows.Cell(i, 0);
+        if (!id.empty() && id != std::to_string(i + 1)) return false;
+        std::size_t length = rows.Cell(i, 1).size();
+        if (length != 0 && length != 4) return false;
+      }
+      return true;
+    };
+    bool consistent = true;
+    watching = true;
+    while (!done) {
+      std::this_thread::yield();
+      if (rows.size() > 50) {
+        consistent = consistent && checkRows();
+        rows.Clear();
+        ++clears;
+      }
     }
-    return true;
+    worker.join();
+    EXPECT_TRUE(consistent && checkRows()) << "a cell text landed in another row";
+    EXPECT_EQ(nickname::SplitText(exportText.Copy(), "\r\n").size(), 20000u)
+        << "ExportText keeps every nickname";
+    return clears;
   };
-  bool consistent = true;
-  while (!done) {
-    std::this_thread::yield();
-    if (rows.size() > 50) {
-      consistent = consistent && checkRows();
-      rows.Clear();
-      ++clears;
-    }
-  }
-  worker.join();
-  EXPECT_GT(clears, 0);
-  EXPECT_TRUE(consistent && checkRows()) << "a cell text landed in another row";
-  EXPECT_EQ(nickname::SplitText(exportText.Copy(), "\r\n").size(), 20000u)
-      << "ExportText keeps every nickname";
+  // A busy machine may give this thread no turn during a whole run: runs again until it had one.
+  int clears = 0;
+  for (int attempt = 0; attempt < 50 && clears == 0; ++attempt) clears = run();
+  EXPECT_GT(clears, 0) << "no clear came during 50 runs";
 }
 
 }  // namespace
