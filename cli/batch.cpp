@@ -202,6 +202,17 @@ class ChunkWriter {
   bool written_ = false;  // a nickname that is not empty went out
 };
 
+// The most a chunk can hold in all its buffers, for the longest nicknames the drawer makes.
+std::uint64_t ChunkBytes(const BatchSettings& settings, std::uint32_t chunkSize) {
+  const std::uint64_t count = std::uint64_t{chunkSize} + 1;
+  const std::uint64_t nicknames = settings.drawer->MaxBytes() * chunkSize;
+  std::uint64_t bytes =
+      nicknames + kSlack + sizeof(std::string_view) * count + settings.writer->Room(nicknames, chunkSize);
+  if (settings.surnames) bytes += sizeof(std::uint32_t) * count;
+  if (settings.unique) bytes += sizeof(std::uint64_t) * count;
+  return bytes;
+}
+
 std::uint64_t ChunkCount(std::uint64_t count, std::uint32_t size) {
   return count / size + (count % size != 0);
 }
@@ -225,17 +236,17 @@ BatchStatus MakeSerially(const BatchSettings& settings, std::uint32_t chunkSize,
 }
 
 // Threads make chunks into a ring of slots; the calling thread writes them in order. A thread
-// takes the next chunk only when its slot has been written, so memory stays at a few chunks per
-// thread however long the batch. With --unique the threads take turns, in chunk order, for the
-// check; drawing and formatting overlap.
+// takes the next chunk only when its slot has been written, so memory stays at the slots'
+// chunks however long the batch, and within kInFlightBytes however many threads were asked for. With --unique
+// the threads take turns, in chunk order, for the check; drawing and formatting overlap.
 class Pipeline {
  public:
-  Pipeline(const BatchSettings& settings, std::uint32_t chunkSize, unsigned jobs)
+  Pipeline(const BatchSettings& settings, std::uint32_t chunkSize, const Lanes& lanes)
       : settings_(settings),
         chunkSize_(chunkSize),
         chunks_(ChunkCount(settings.count, chunkSize)),
-        slots_(2 * std::size_t{jobs}),
-        jobs_(jobs) {}
+        slots_(static_cast<std::size_t>(lanes.slots)),
+        jobs_(lanes.threads) {}
 
   // nullopt when no thread could be started.
   std::optional<BatchStatus> Run(const Output& out, Progress& progress) {
@@ -376,6 +387,13 @@ std::uint32_t ChunkSize(std::uint64_t maxNicknameBytes) {
   return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(kChunkBytes / bytes, 1, kChunkNicknames));
 }
 
+Lanes LanesFor(unsigned jobs, std::uint64_t chunkBytes) {
+  const std::uint64_t fit =
+      std::max<std::uint64_t>(2, kInFlightBytes / std::max<std::uint64_t>(1, chunkBytes));
+  const std::uint64_t slots = std::min<std::uint64_t>(2 * std::uint64_t{jobs}, fit);
+  return {slots, static_cast<unsigned>(std::min<std::uint64_t>(jobs, std::max<std::uint64_t>(1, slots - 1)))};
+}
+
 BatchStatus MakeBatch(const BatchSettings& settings, const Output& out, Progress& progress) {
   try {
     std::uint64_t longest = settings.drawer->MaxBytes();
@@ -385,7 +403,7 @@ BatchStatus MakeBatch(const BatchSettings& settings, const Output& out, Progress
     // Nicknames longer than a chunk's plan would multiply their memory by the threads: those are
     // made one at a time, which gives the same bytes.
     if (jobs > 1 && longest <= kChunkBytes) {
-      Pipeline pipeline(settings, chunkSize, jobs);
+      Pipeline pipeline(settings, chunkSize, LanesFor(jobs, ChunkBytes(settings, chunkSize)));
       if (auto status = pipeline.Run(out, progress)) return *status;
     }
     return MakeSerially(settings, chunkSize, out, progress);

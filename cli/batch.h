@@ -22,6 +22,22 @@ inline constexpr std::uint64_t kChunkBytes = std::uint64_t{1} << 20;
 // least 1. It follows from the longest nickname alone, never from the threads or the output.
 std::uint32_t ChunkSize(std::uint64_t maxNicknameBytes);
 
+// The most bytes the chunks in flight may take together (drawn, kept and formatted, in every
+// format), --unique's table apart: the threads take fewer chunks at a time, and fewer threads
+// start, when the chunks are large. The chunks themselves never change.
+inline constexpr std::uint64_t kInFlightBytes = std::uint64_t{64} << 20;
+
+// How a batch is made on several threads: chunks held at once (each being made, or made and
+// waiting to be written), and the threads that make them.
+struct Lanes {
+  std::uint64_t slots = 0;
+  unsigned threads = 0;
+};
+// For jobs threads asked for (more than 1) and chunks of chunkBytes at most: two slots a thread
+// while kInFlightBytes allows, at least two, and a thread for each slot but the one the writer
+// holds.
+Lanes LanesFor(unsigned jobs, std::uint64_t chunkBytes);
+
 // Where the bytes go: writes every byte, or gives false.
 using Output = std::function<bool(std::string_view bytes)>;
 

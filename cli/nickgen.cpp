@@ -34,8 +34,9 @@ using results::Utf8Encoder;
 
 namespace {
 
+// The message (UTF-8: it may hold the user's own file names and options) as one line.
 int Fail(std::FILE* err, int code, const std::string& message) {
-  std::fprintf(err, "nickgen: %s\n", message.c_str());
+  sys::WriteAll(err, "nickgen: " + message + "\n");
   return code;
 }
 
@@ -159,8 +160,7 @@ std::vector<std::uint16_t> NicknameCodes(const nickname::Recipe& recipe) {
 }
 
 // Makes the plan's batch and writes it where the plan says.
-int Produce(const Plan& plan, std::FILE* out, std::FILE* err, void (*prepareOutput)(bool gbk),
-            const ProgressTiming& progressTiming) {
+int Produce(const Plan& plan, std::FILE* out, std::FILE* err, const ProgressTiming& progressTiming) {
   try {
     std::unique_ptr<nickname::FingerprintSet> seen;
     if (plan.recipe.Unique) {
@@ -189,7 +189,7 @@ int Produce(const Plan& plan, std::FILE* out, std::FILE* err, void (*prepareOutp
     bool shown = !plan.quiet && sys::IsTerminal(err) && (plan.output || !sys::IsTerminal(out));
     Progress progress(err, shown, plan.count, progressTiming);
     if (plan.output) return WriteFile(*plan.output, settings, progress, err);
-    if (prepareOutput) prepareOutput(gbk);
+    sys::UseEncoding(out, gbk);
     return WriteStream(settings, progress, out, err);
   } catch (const std::bad_alloc&) {
     return Fail(err, 1, "out of memory (while preparing the nicknames)");
@@ -198,12 +198,11 @@ int Produce(const Plan& plan, std::FILE* out, std::FILE* err, void (*prepareOutp
 
 // Help or version text to out; kClosedPipeExitCode when its reader has gone.
 int Print(const char* text, std::FILE* out) {
-  errno = 0;
-  if (std::fputs(text, out) >= 0 && std::fflush(out) == 0) return 0;
-  return errno == EPIPE ? kClosedPipeExitCode : 1;
+  const int error = sys::WriteAll(out, text);
+  return error == 0 ? 0 : error == EPIPE ? kClosedPipeExitCode : 1;
 }
 
-int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, void (*prepareOutput)(bool gbk),
+int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
         const ProgressTiming& progressTiming, const char*& doing) {
   ParseResult parsed = ParseArguments(args);
   const Options& options = parsed.options;
@@ -218,16 +217,16 @@ int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, vo
   Resolved resolved = Resolve(options, excludeFile);
   if (!resolved.error.empty()) return Fail(err, 2, resolved.error);
   doing = "making the nicknames";
-  return Produce(resolved.plan, out, err, prepareOutput, progressTiming);
+  return Produce(resolved.plan, out, err, progressTiming);
 }
 
 }  // namespace
 
 int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-               void (*prepareOutput)(bool gbk), const ProgressTiming& progressTiming) {
+               const ProgressTiming& progressTiming) {
   const char* doing = "reading the arguments";
   try {
-    return Run(args, out, err, prepareOutput, progressTiming, doing);
+    return Run(args, out, err, progressTiming, doing);
   } catch (const std::bad_alloc&) {
     return Fail(err, 1, std::string("out of memory (while ") + doing + ")");
   } catch (const std::exception& e) {

@@ -23,9 +23,8 @@ inline constexpr int kClosedPipeExitCode = 141;
 // Runs nickgen with the arguments after the program name (UTF-8); nicknames go to out,
 // errors (and the progress display, when err is a terminal) to err. Returns the exit code:
 // 0, 1 when output cannot be written or memory runs out, 2 on bad input, kClosedPipeExitCode,
-// or the interruption's code. No exception leaves it. prepareOutput, when given, is called
-// before the first nickname goes to out. Tests choose the progress display's timing.
+// or the interruption's code. No exception leaves it. Tests choose the progress display's timing.
 int RunNickgen(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-               void (*prepareOutput)(bool gbk) = nullptr, const ProgressTiming& progressTiming = {});
+               const ProgressTiming& progressTiming = {});
 
 }  // namespace nickgen

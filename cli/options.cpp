@@ -198,7 +198,10 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                             if (!ReadLength(value)) return std::nullopt;
                             return value;
                           }));
-  app.add_option("-e,--encoding", options.encoding, "utf-8 or gbk, for standard output (default utf-8)")
+  app.add_option("-e,--encoding", options.encoding,
+                 "utf-8 or gbk, the bytes standard output gets (default\n"
+                 "utf-8); a Windows console gets characters whatever its\n"
+                 "code page, which nickgen leaves as it is")
       ->option_text("ENC")
       ->transform(oneOf("--encoding wants utf-8 or gbk", kEncodingWords));
   app.add_option("-o,--output", options.output,
@@ -250,7 +253,8 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                "draws one from the system)");
   app.add_option("-j,--jobs", options.jobs,
                  "threads that make nicknames (default: one per hardware\n"
-                 "thread); the output is the same for every N")
+                 "thread); fewer start where their chunks would hold more\n"
+                 "than 64 MiB at once; the output is the same for every N")
       ->option_text("N")
       ->transform(whole("--jobs wants a whole number from 1 to " + std::to_string(kMaxJobs), 1, kMaxJobs));
   app.add_flag("--unique", options.unique,

@@ -15,8 +15,13 @@ bool IsTerminal(std::FILE* stream);
 
 // Writes every byte to the stream, past anything it buffers; 0, or the system's error number
 // (EINTR once an interruption has come, even part-way through a write; EPIPE when the reader
-// of a pipe has gone).
+// of a pipe has gone). A console on Windows gets the text as characters (UseEncoding).
 int WriteAll(std::FILE* stream, std::string_view bytes);
+
+// What WriteAll's bytes to the stream are: GBK, or UTF-8 (what every stream has until told).
+// A console on Windows is written as UTF-16, whatever its code page, which nickgen never
+// changes; a pipe, a file or anything else gets the bytes as they are.
+void UseEncoding(std::FILE* stream, bool gbk);
 
 // Gives a pipe a buffer of a chunk's size where the system allows it, so that the writer and
 // the reader wake each other a few times a chunk instead of every 64 KiB.

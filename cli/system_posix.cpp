@@ -100,6 +100,8 @@ std::uint64_t PageBytes() { return static_cast<std::uint64_t>(sysconf(_SC_PAGESI
 
 bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
 
+void UseEncoding(std::FILE*, bool) {}
+
 int WriteAll(std::FILE* stream, std::string_view bytes) {
   if (std::fflush(stream) != 0) return errno ? errno : EIO;
   int fd = fileno(stream);

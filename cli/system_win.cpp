@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "console.h"
 #include "system.h"
 
 namespace nickgen::sys {
@@ -21,6 +22,8 @@ constexpr std::size_t kLarge = std::size_t{256} << 10;  // from here on, straigh
 HANDLE handled = nullptr;                               // set once the clean-up is done
 
 std::atomic<bool> endAtOnce{true};
+// The code page of what goes to standard output; every other stream carries UTF-8.
+std::atomic<unsigned> outputCodePage{platform::kUtf8CodePage};
 
 BOOL WINAPI Note(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
@@ -37,16 +40,40 @@ BOOL WINAPI Note(DWORD event) {
 
 bool IsTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 
+void UseEncoding(std::FILE* stream, bool gbk) {
+  if (stream == stdout) outputCodePage = gbk ? platform::kGbkCodePage : platform::kUtf8CodePage;
+}
+
 int WriteAll(std::FILE* stream, std::string_view bytes) {
-  errno = 0;
-  // Flushed at once, so that a pipe's reader gone is known here, by its system error.
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0)
-    return 0;
-  // The C runtime calls a pipe whose reader has gone EINVAL (ERROR_NO_DATA; under Wine
-  // ERROR_PIPE_NOT_CONNECTED).
-  DWORD error = GetLastError();
-  if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) return EPIPE;
-  return errno ? errno : EIO;
+  // Past the C runtime, as on POSIX: its text mode would add a CR before every LF, and it says
+  // other things than the system of a pipe whose reader has gone.
+  if (std::fflush(stream) != 0) return errno ? errno : EIO;
+  if (platform::IsConsole(stream)) {
+    const unsigned codePage = stream == stdout ? outputCodePage.load() : platform::kUtf8CodePage;
+    return platform::WriteToConsole(stream, codePage, bytes) ? 0 : EIO;
+  }
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  while (!bytes.empty()) {
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), DWORD{1} << 30));
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes.data(), piece, &written, nullptr)) {
+      switch (GetLastError()) {
+        case ERROR_NO_DATA:  // under Wine ERROR_PIPE_NOT_CONNECTED
+        case ERROR_BROKEN_PIPE:
+        case ERROR_PIPE_NOT_CONNECTED:
+          return EPIPE;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+          return ENOSPC;
+        case ERROR_ACCESS_DENIED:
+          return EACCES;
+        default:
+          return EIO;
+      }
+    }
+    bytes.remove_prefix(written);
+  }
+  return 0;
 }
 
 void WidenPipe(std::FILE*) {}

@@ -85,6 +85,28 @@ TEST(NickgenChunks, ChunkSizeFollowsTheLongestNickname) {
   EXPECT_EQ(nickgen::ChunkSize(Longest(Recipe(nickname::HeadKind::None, 2147483647, 2147483647))), 1u);
 }
 
+// Two slots a thread while the chunks fit in kInFlightBytes, then fewer slots and threads; never
+// fewer than two slots and one thread.
+TEST(NickgenChunks, LanesKeepTheChunksInFlightWithinTheirBound) {
+  constexpr std::uint64_t MiB = 1 << 20;
+  struct Case {
+    unsigned jobs;
+    std::uint64_t chunkBytes;
+    nickgen::Lanes lanes;
+  };
+  const Case cases[] = {
+      {2, 3 * MiB, {4, 2}},     {7, 3 * MiB, {14, 7}}, {1024, 3 * MiB, {21, 20}},
+      {1024, 10 * MiB, {6, 5}}, {2, 40 * MiB, {2, 1}}, {1024, 200 * MiB, {2, 1}},
+      {1024, 1, {2048, 1024}},  {2, 16 * MiB, {4, 2}}, {3, 16 * MiB, {4, 3}},
+  };
+  for (const Case& c : cases) {
+    nickgen::Lanes lanes = nickgen::LanesFor(c.jobs, c.chunkBytes);
+    EXPECT_EQ(lanes.slots, c.lanes.slots) << c.jobs << " jobs, " << c.chunkBytes;
+    EXPECT_EQ(lanes.threads, c.lanes.threads) << c.jobs << " jobs, " << c.chunkBytes;
+    EXPECT_LE(lanes.slots * c.chunkBytes, std::max(nickgen::kInFlightBytes, 2 * c.chunkBytes));
+  }
+}
+
 TEST_F(NickgenBatch, ThreadsGiveTheBytesOfOneThreadForEveryHeadCountAndFormat) {
   const std::uint32_t k = nickgen::kChunkNicknames;
   ASSERT_EQ(nickgen::ChunkSize(Longest(Recipe(nickname::HeadKind::CompoundSurname, 0, 3))), k);
@@ -477,6 +499,9 @@ TEST_F(NickgenBatch, AReaderThatGoesAwayStopsEveryThreadPromptly) {
   }, old{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &old);
+  // ThreadSanitizer's runtime starts a thread of its own beside the first the process starts:
+  // that one goes first, so that only nickgen's are counted.
+  std::thread([] {}).join();
   int threadsBefore = CountThreads();
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -601,7 +626,7 @@ TEST_F(NickgenBatch, ProgressIsDrawnOnATerminalAndClearedAtTheEnd) {
   nickgen::ProgressTiming quick{0, 1};
   // Slow enough for a few redraws: a suffix makes every nickname long.
   std::vector<std::string> args = {"-n", "300000", "-j", "2", "-s", std::string(200, 'x')};
-  ASSERT_EQ(nickgen::RunNickgen(args, out, terminal.slave, nullptr, quick), 0);
+  ASSERT_EQ(nickgen::RunNickgen(args, out, terminal.slave, quick), 0);
   std::string shown = terminal.Read();
   EXPECT_NE(shown.find("\rnickgen: "), std::string::npos) << shown;
   EXPECT_NE(shown.find(" of 300,000 nicknames ("), std::string::npos) << shown;
@@ -615,8 +640,8 @@ TEST_F(NickgenBatch, ProgressIsDrawnOnATerminalAndClearedAtTheEnd) {
   EXPECT_EQ(shown.find_first_not_of(' ', last + 1), shown.size() - 1) << "the last draw is blank";
 
   // --quiet, and a batch that ends before the delay, show nothing (an hour: no stall reaches it).
-  ASSERT_EQ(nickgen::RunNickgen(With(args, {"--quiet"}), out, terminal.slave, nullptr, quick), 0);
-  ASSERT_EQ(nickgen::RunNickgen({"-n", "10"}, out, terminal.slave, nullptr, {3600000, 1}), 0);
+  ASSERT_EQ(nickgen::RunNickgen(With(args, {"--quiet"}), out, terminal.slave, quick), 0);
+  ASSERT_EQ(nickgen::RunNickgen({"-n", "10"}, out, terminal.slave, {3600000, 1}), 0);
   EXPECT_EQ(terminal.Read(), "");
   std::fclose(out);
 }

@@ -308,6 +308,47 @@ TEST_F(NickgenInterrupt, MemoryFollowsWhatMustBeKept) {
   EXPECT_EQ(Lines(ReadFile(Path("unique.txt"))).size(), 1000000u);
 }
 
+// However many threads are asked for, the chunks in flight stay within their bound: fewer
+// threads start when the chunks are large (long nicknames, CSV or JSON lines with readings), and
+// the bytes are the same as with two. (Before, two chunks a thread: -j 1024 of such chunks took
+// gigabytes.) Measured as the running program's own peak and threads, with no ceiling at all.
+TEST_F(NickgenInterrupt, MemoryStaysBoundedWhateverTheJobs) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' shadow memory is part of the peak";
+  struct Case {
+    std::vector<std::string> shape;
+    unsigned threads;  // that make nicknames, beside the main one
+  };
+  const Case cases[] = {
+      // 29 chunks of 8 MiB at their largest (before: 29 threads, 240 MB)
+      {{"-n", "30000", "-l", "500", "--format", "csv", "--pinyin"}, 7},
+      // 20 chunks of 5 nicknames of 100,000 characters
+      {{"-n", "100", "-l", "100000", "-H", "compound", "--format", "jsonl", "--pinyin"}, 7},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.shape;
+    args.insert(args.end(), {"--seed", "5", "-j", "1024", "-o", Path("many.out")});
+    pid_t pid = StartQuiet(args);
+    long peak = 0, threads = 0;
+    int status = 0;
+    const double started = Now();
+    while (waitpid(pid, &status, WNOHANG) == 0 && Now() - started < 300) {
+      std::ifstream report("/proc/" + std::to_string(pid) + "/status");
+      for (std::string line; std::getline(report, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::max(peak, std::stol(line.substr(6)));
+        if (line.rfind("Threads:", 0) == 0) threads = std::max(threads, std::stol(line.substr(8)));
+      }
+      usleep(2000);
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.shape[3] << ": " << ReadFile(Path("err"));
+    EXPECT_LE(threads, c.threads + 1) << c.shape[3];
+    EXPECT_LT(peak, 96 * 1024) << c.shape[3] << ": KiB at the peak";
+    args.end()[-3] = "2";
+    args.back() = Path("two.out");
+    EXPECT_EQ(Wait(StartQuiet(args), 300000), 0);
+    EXPECT_TRUE(ReadFile(Path("many.out")) == ReadFile(Path("two.out"))) << c.shape[3];
+  }
+}
+
 // A memory cgroup of its own for the test, limited to limit bytes, beside this process's (version
 // 2, else version 1); "" when none can be made here (no permission, no memory controller).
 std::string MakeMemoryGroup(std::uint64_t limit) {

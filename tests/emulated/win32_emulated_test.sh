@@ -5,7 +5,7 @@
 #   - the engine's, the results' (file replacement, CSV, rows), nickgen's and the concurrency
 #     test programs, each once with all its tests;
 #   - 1,000,000 nicknames from nickgen.exe on one thread and on two, to files, each the same bytes
-#     as the native build makes;
+#     as the native build makes, and its standard output through a pipe, Linux's bytes too;
 #   - the 32-bit zip as a user gets it: unpacked, nickgen.exe and the window run from its folder,
 #     the window through a generate and an export driven by X and closed by 关闭 (exit code 0;
 #     screenshot in build/win32/artifacts/emulated/release/). The zip's bytes, checksums and
@@ -42,6 +42,20 @@ million() {
     actual=$(sha256sum <"$work/million-$jobs.txt" | cut -d' ' -f1)
     echo "-j $jobs: $(stat -c %s "$work/million-$jobs.txt") bytes, sha256 $actual"
     [ "$actual" = "$expected" ] || { echo "the native build wrote sha256 $expected" >&2; return 1; }
+  done
+}
+
+# Standard output through a pipe: the bytes Linux's nickgen writes, in CSV with readings (its
+# own CR LF ends) and as GBK text.
+piped() {
+  local shape expected actual
+  for shape in "--format csv --pinyin=ascii" "-e gbk"; do
+    # shellcheck disable=SC2086  # the shape is words
+    set -- --seed 11 -n 2000 -H compound -s 子 $shape
+    expected=$("$native/cli/nickgen" "$@" | sha256sum | cut -d' ' -f1)
+    actual=$("$run" "$win32/cli/nickgen.exe" "$@" </dev/null | sha256sum | cut -d' ' -f1)
+    echo "nickgen.exe $* | sha256sum: $actual"
+    [ "$actual" = "$expected" ] || { echo "Linux's nickgen wrote sha256 $expected" >&2; return 1; }
   done
 }
 
@@ -88,6 +102,7 @@ start results_tests test_program results_tests
 start nickgen_tests test_program nickgen_tests
 start concurrency_tests test_program concurrency_tests
 start million million
+start piped piped
 start release release
 while [ ${#names[@]} -gt 0 ]; do finish_one; done
 [ ${#failed[@]} = 0 ] || { echo "emulated win32: failed: ${failed[*]} (logs in $artifacts)" >&2; exit 1; }

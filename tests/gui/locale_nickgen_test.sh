@@ -3,6 +3,7 @@
 # Windows: Wine takes its code pages from the locale (936, 932, 1252), while the program
 # converts with 936 itself. So under all three the same seed gives the same bytes: the GBK
 # export file, GBK output and UTF-8 output, with Chinese text in the arguments and in the path.
+# Through a pipe, every format and encoding is the bytes Linux's nickgen writes.
 # Also what ends a run on Windows: a reader that goes away (exit code 141, nothing said) and a
 # --unique table larger than the memory there is (exit code 1, one line).
 # Usage: locale_nickgen_test.sh NICKGEN_EXE SOURCE_DIR   (needs the test command's Wine prefix)
@@ -52,12 +53,28 @@ for name in names:
     body = name[len('昵称'):-1]
     assert name.startswith('昵称') and name.endswith('子') and len(body) <= 4, name
     assert all(0xB0 <= b <= 0xDA for b in body.encode('gb2312')), name
-lines = lambda raw: raw.replace(b'\r\n', b'\n').decode({'gbk.out': 'gbk', 'utf8.out': 'utf-8'}[f]).split('\n')
+lines = lambda raw: raw.decode({'gbk.out': 'gbk', 'utf8.out': 'utf-8'}[f]).split('\n')
 for f in ('gbk.out', 'utf8.out'):
     got = lines(open(d + '/' + f, 'rb').read())
     assert got[:300] == names and all(not x for x in got[300:]), f
 print('nickgen: the same', len(names), 'nicknames under every locale')
 PY
+
+# Standard output through a pipe is the bytes Linux's nickgen writes, in every format and both
+# encodings (JSON lines are UTF-8 only): nothing between the writers and the pipe changes a byte.
+native=$source_dir/build/native/cli/nickgen
+[ -x "$native" ] || fail "no $native to compare with (the native preset builds it)"
+for shape in "--format text" "--format tsv --pinyin" "--format csv --pinyin=ascii" "--format jsonl --pinyin"; do
+  for encoding in utf-8 gbk; do
+    [[ $shape = *jsonl* && $encoding = gbk ]] && continue
+    # shellcheck disable=SC2086  # the shape is words
+    set -- --seed 11 -n 2000 -H compound -s 子 $shape -e "$encoding"
+    expected=$("$native" "$@" | sha256sum)
+    actual=$("$source_dir/scripts/wine-run.sh" "$exe" "$@" </dev/null | sha256sum)
+    [ "$actual" = "$expected" ] || fail "nickgen.exe $* | sha256sum gave ${actual%% *}, Linux ${expected%% *}"
+  done
+done
+echo "nickgen: standard output through a pipe is Linux's bytes in every format and encoding"
 
 # nickgen.exe | head -1: the reader goes away; the program ends at once with 141, saying nothing.
 status=$( { "$source_dir/scripts/wine-run.sh" "$exe" -n 100000000 2>"$work/pipe.err" </dev/null; echo $? >"$work/pipe.status"; } | head -n 1 | wc -l)

@@ -2,6 +2,7 @@
 // the menu itself, the pools, the 屏蔽字 dialog, no repeats, a run refused or ended early with its
 // message, the readings' tip, the CSV export and 关于.
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <thread>
 #include <unordered_set>
@@ -93,8 +94,8 @@ class MenuTest : public ExportTest {
 };
 
 TEST_F(MenuTest, F10AndTheButtonOpenTheMenuUnderTheButtonWithTheWindowsChoices) {
-  const std::vector<std::string> items = {"字库(&Z)",         "屏蔽字(&B)…",  "不重复(&U)", "显示拼音(&P)",
-                                          "导出为 CSV(&E)…", "", "关于昵称生成器(&A)"};
+  const std::vector<std::string> items = {
+      "字库(&Z)", "屏蔽字(&B)…", "不重复(&U)", "显示拼音(&P)", "导出为 CSV(&E)…", "", "关于昵称生成器(&A)"};
   RECT button;
   GetWindowRect(Control(Id::菜单), &button);
   MenuSeen seen;
@@ -138,8 +139,9 @@ TEST_F(MenuTest, EachPoolIsDrawnFromAndTheDefaultIsTheWindows) {
     int command;
     nickname::CharPool pool;
   };
-  for (Case c : {Case{IDM_POOL_COMMON, nickname::CharPool::Common}, Case{IDM_POOL_GB2312, nickname::CharPool::Gb2312},
-                 Case{IDM_POOL_DEFAULT, nickname::CharPool::Default}}) {
+  for (Case c :
+       {Case{IDM_POOL_COMMON, nickname::CharPool::Common}, Case{IDM_POOL_GB2312, nickname::CharPool::Gb2312},
+        Case{IDM_POOL_DEFAULT, nickname::CharPool::Default}}) {
     Choose(c.command);
     EXPECT_EQ(window.choices().pool, c.pool);
     ASSERT_TRUE(Generate());
@@ -174,7 +176,8 @@ TEST_F(MenuTest, TheBlocklistDialogCountsHanCharactersAndKeepsThemOut) {
   answer(L"的一 是x,y 的 😀", false);
   EXPECT_EQ(countLine, "屏蔽 3 个字") << "的, 一, 是, once each; nothing but Han characters";
   EXPECT_TRUE(window.choices().blocked.empty()) << "cancelled";
-  const std::wstring blocked = L"的一是在不了有和人这中大为上个国我以要他时来用们生到作地于出就分对成会可主发年动";
+  const std::wstring blocked =
+      L"的一是在不了有和人这中大为上个国我以要他时来用们生到作地于出就分对成会可主发年动";
   answer(blocked.c_str(), true);
   EXPECT_EQ(window.choices().blocked.size(), blocked.size());
 
@@ -207,7 +210,8 @@ TEST_F(MenuTest, ARunThatCannotBeMadeIsRefusedAndChangesNothing) {
   Click(Id::选择框_指定前缀);
   Choose(IDM_UNIQUE);
   Options("1850", "1", "1");
-  EXPECT_EQ(GenerateRefused(), "不重复：这些选项只能生成 1848 个不同的昵称，少于要生成的 1850 个。\r\n请修改选项后再生成。")
+  EXPECT_EQ(GenerateRefused(),
+            "不重复：这些选项只能生成 1848 个不同的昵称，少于要生成的 1850 个。\r\n请修改选项后再生成。")
       << "the window's 1849 characters less 死";
   EXPECT_EQ(window.rows().size(), 5u) << "the list stays";
   EXPECT_EQ(nickname::ExportText.Copy(), before) << "and so does ExportText";
@@ -239,13 +243,21 @@ TEST_F(MenuTest, AHeadChangedDuringARunToOneTooSmallEndsItWithAMessage) {
   Click(Id::按钮_生成);
   ASSERT_TRUE(PumpUntil([&] { return window.rows().size() >= 1000; }));
   std::string message;
-  std::thread user([&] { message = AnswerMessage(window.hwnd(), 60000); });
+  std::atomic<bool> answered{false};
+  std::thread user([&] {
+    message = AnswerMessage(window.hwnd(), 60000);
+    answered = true;
+  });
   Click(Id::选择框_指定前缀);  // 1849 nicknames with the prefix, far fewer than the rest
-  ASSERT_TRUE(AwaitRun());
+  // The box comes when the window hears the run has ended, which may be after the button is
+  // enabled again: the window is served until the box has been answered.
+  PumpUntil([&] { return answered.load(); }, 90000);
   user.join();
+  ASSERT_TRUE(AwaitRun());
   std::size_t made = window.rows().size();
   EXPECT_LT(made, 500000u);
-  EXPECT_EQ(message, "生成了 " + std::to_string(made) + " 个昵称后停止：不重复：换成“指定前缀”后只能再生成 1849 个没有出现过的昵称，还差 " +
+  EXPECT_EQ(message, "生成了 " + std::to_string(made) +
+                         " 个昵称后停止：不重复：换成“指定前缀”后只能再生成 1849 个没有出现过的昵称，还差 " +
                          std::to_string(500000 - made) + " 个。");
   EXPECT_TRUE(IsWindowEnabled(Control(Id::按钮_生成)));
 }
@@ -297,8 +309,9 @@ TEST_F(MenuTest, ReadingsShowInATipOverTheirRowAndGoIntoTheCsv) {
   std::string csv = ReadFile(folder / L"names.csv");
   std::string expected = "\xEF\xBB\xBF" + platform::Utf8FromUtf16(L"序号,昵称,拼音") + "\r\n";
   for (std::size_t row = 0; row < 30; ++row) {
-    expected += std::to_string(row + 1) + "," + platform::Utf8FromUtf16(platform::Utf16FromGbk(window.rows().Cell(row, 1))) +
-                "," + platform::Utf8FromUtf16(window.listView().ReadingOf(row)) + "\r\n";
+    expected += std::to_string(row + 1) + "," +
+                platform::Utf8FromUtf16(platform::Utf16FromGbk(window.rows().Cell(row, 1))) + "," +
+                platform::Utf8FromUtf16(window.listView().ReadingOf(row)) + "\r\n";
   }
   EXPECT_EQ(csv, expected);
 }
@@ -319,10 +332,12 @@ TEST_F(MenuTest, WithoutReadingsTheCsvHasNicknamesOnlyAndNoTipShows) {
   std::string expected = "\xEF\xBB\xBF" + platform::Utf8FromUtf16(L"序号,昵称") + "\r\n";
   for (std::size_t row = 0; row < 3; ++row) {
     std::string body = window.rows().Cell(row, 1).substr(0, 4);
-    expected += std::to_string(row + 1) + ",\"" + platform::Utf8FromUtf16(platform::Utf16FromGbk(body)) + "a,\"\"b\"\"\"\r\n";
+    expected += std::to_string(row + 1) + ",\"" + platform::Utf8FromUtf16(platform::Utf16FromGbk(body)) +
+                "a,\"\"b\"\"\"\r\n";
   }
   EXPECT_EQ(csv, expected) << "the .csv extension added, the suffix quoted";
-  EXPECT_EQ(nickname::ExportText.Copy().find("\xEF\xBB\xBF"), std::string::npos) << "导出昵称's text untouched";
+  EXPECT_EQ(nickname::ExportText.Copy().find("\xEF\xBB\xBF"), std::string::npos)
+      << "导出昵称's text untouched";
 }
 
 TEST_F(MenuTest, AboutGivesTheVersionAndTheDataItsCharactersComeFrom) {
