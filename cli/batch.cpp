@@ -237,8 +237,9 @@ BatchStatus MakeSerially(const BatchSettings& settings, std::uint32_t chunkSize,
 
 // Threads make chunks into a ring of slots; the calling thread writes them in order. A thread
 // takes the next chunk only when its slot has been written, so memory stays at the slots'
-// chunks however long the batch, and within kInFlightBytes however many threads were asked for. With --unique
-// the threads take turns, in chunk order, for the check; drawing and formatting overlap.
+// chunks however long the batch, and within kInFlightBytes however many threads were asked
+// for. With --unique the threads take turns, in chunk order, for the check; drawing and
+// formatting overlap.
 class Pipeline {
  public:
   Pipeline(const BatchSettings& settings, std::uint32_t chunkSize, const Lanes& lanes)

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <string_view>
 
 #include "nickgen_fixture.h"
 
@@ -125,10 +126,12 @@ class NickgenInterrupt : public ScratchFolderTest {
 
   // The most the running program has held, in KiB (its VmHWM; not wait4's rusage, which charges
   // a child forked from this large process with its size).
-  static long PeakKiB(pid_t pid) {
+  static long PeakKiB(pid_t pid) { return StatusField(pid, "VmHWM:"); }
+  // A number of the running program's /proc status ("Threads:", "VmHWM:"); -1 when it has none.
+  static long StatusField(pid_t pid, std::string_view field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
-      if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+      if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
     }
     return -1;
   }
@@ -332,11 +335,8 @@ TEST_F(NickgenInterrupt, MemoryStaysBoundedWhateverTheJobs) {
     int status = 0;
     const double started = Now();
     while (waitpid(pid, &status, WNOHANG) == 0 && Now() - started < 300) {
-      std::ifstream report("/proc/" + std::to_string(pid) + "/status");
-      for (std::string line; std::getline(report, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) peak = std::max(peak, std::stol(line.substr(6)));
-        if (line.rfind("Threads:", 0) == 0) threads = std::max(threads, std::stol(line.substr(8)));
-      }
+      peak = std::max(peak, PeakKiB(pid));
+      threads = std::max(threads, StatusField(pid, "Threads:"));
       usleep(2000);
     }
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.shape[3] << ": " << ReadFile(Path("err"));
