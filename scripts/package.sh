@@ -54,6 +54,11 @@ for arch in "${kinds[@]}"; do
   build=${build_root:+$build_root/$arch}
   build=${build:-build/$arch}
   echo "== package $arch (build in $build)" >&2
+  # One packaging of a build folder at a time (the test command's suites may package the same
+  # one side by side): the lock is held until the programs are copied out.
+  mkdir -p "$build"
+  exec {lock}>"$build/.package.lock"
+  flock "$lock"
   cmake --preset "$arch" -B "$build" >/dev/null
   cmake --build "$build" --target nickname-generator nickgen >/dev/null
 
@@ -61,6 +66,7 @@ for arch in "${kinds[@]}"; do
   folder=$stage/$name
   mkdir -p "$folder"
   cp "$build/shell/nickname-generator.exe" "$build/cli/nickgen.exe" "$folder/"
+  exec {lock}>&-
   if [ "$arch" = win32 ]; then
     arch_text="32 位" arch_note="32 位程序，可在 32 位和 64 位 Windows 上运行。"
   else

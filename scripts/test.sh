@@ -86,6 +86,23 @@ source scripts/wine-env.sh
 trap wine_env_stop EXIT
 not_run=
 win32_how="not run"
+emulated_pid=
+# Where qemu-i386 stands in for the 32-bit CPU, the emulated suite runs beside the win64 suites,
+# in a display and prefix of its own and at the lowest priority: those mostly wait on their
+# window, one process at a time, and leave a core to it (a half of its 100 s otherwise).
+if [ "$cpu" = emulated ] && [ "${NICKGEN_WIN32_FULL:-0}" != 1 ] && wine_runs win32; then
+  echo "== win32: the kernel executes no 32-bit code, qemu-i386 does; the emulated suite in a WoW64 prefix, beside the win64 suites" >&2
+  emulated_log=build/win32/emulated-suite.log
+  (
+    started=$SECONDS
+    export NICKGEN_WINE_WOW64=1
+    trap wine_env_stop EXIT
+    wine_env_start "$PWD/build/win32" || exit 1
+    nice -n 19 bash tests/emulated/win32_emulated_test.sh "$PWD" || exit 1
+    echo "== emulated win32 suite in $((SECONDS - started)) s" >&2
+  ) >"$emulated_log" 2>&1 &
+  emulated_pid=$!
+fi
 for preset in win64 win32; do
   if ! wine_runs "$preset"; then
     echo "== $preset suites NOT RUN: $(wine_cannot_run_why "$preset")" >&2
@@ -93,20 +110,7 @@ for preset in win64 win32; do
     if [ "$preset" = win64 ] || [ "${NICKGEN_REQUIRE_WIN32:-0}" = 1 ]; then status=1; fi
     continue
   fi
-  if [ "$preset" = win32 ] && [ "$cpu" = emulated ] && [ "${NICKGEN_WIN32_FULL:-0}" != 1 ]; then
-    echo "== win32: the kernel executes no 32-bit code, qemu-i386 does; the emulated suite in a WoW64 prefix" >&2
-    started=$SECONDS
-    export NICKGEN_WINE_WOW64=1
-    if wine_env_start "$PWD/build/win32"; then
-      bash tests/emulated/win32_emulated_test.sh "$PWD" || status=1
-      wine_env_stop
-    else
-      status=1
-    fi
-    unset NICKGEN_WINE_WOW64
-    win32_how="emulated: its own suite under qemu-i386 in $((SECONDS - started)) s"
-    continue
-  fi
+  [ "$preset" = win32 ] && [ -n "$emulated_pid" ] && continue
   if [ "$preset" = win32 ] && [ "$cpu" = native ]; then
     win32_how="natively: the full win32 suites under $(wine_loader win32)"
   elif [ "$preset" = win32 ]; then
@@ -118,6 +122,13 @@ for preset in win64 win32; do
   timed "$preset suites" ctest --preset "$preset"
   wine_env_stop
 done
+if [ -n "$emulated_pid" ]; then
+  started=$SECONDS
+  wait "$emulated_pid" || status=1
+  cat "$emulated_log" >&2
+  echo "== waited $((SECONDS - started)) s for the emulated suite after the win64 suites" >&2
+  win32_how="emulated: its own suite under qemu-i386 (log: $emulated_log)"
+fi
 [ -z "$not_run" ] || echo "== NOT RUN on this machine:$not_run (see above)" >&2
 echo "== the shipped 32-bit build ran $win32_how" >&2
 echo "== test.sh: $([ $status = 0 ] && echo passed || echo FAILED) in $SECONDS s" >&2
