@@ -20,22 +20,24 @@ wine_env_arch() {
   fi
 }
 
-# Starts Xvfb on the first free display number; another test run may take the same number at
-# the same moment, so a server that does not come up means trying the next one.
+# Starts Xvfb on a free display number, which the server picks and reports itself once it
+# accepts connections (-displayfd): two test runs starting at the same moment each get their own.
 wine_env_display() {
-  local n=90
-  for _ in $(seq 20); do
-    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    WINE_ENV_XVFB_PID=$!
-    for _ in $(seq 50); do
-      [ -e /tmp/.X11-unix/X$n ] && { export DISPLAY=:$n; return 0; }
-      kill -0 "$WINE_ENV_XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
-    n=$((n + 1))
+  local number
+  number=$(mktemp /tmp/nickname-display.XXXXXX)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  WINE_ENV_XVFB_PID=$!
+  for _ in $(seq 100); do
+    if grep -q '^[0-9][0-9]*$' "$number"; then
+      export DISPLAY=:$(cat "$number")
+      rm -f "$number"
+      return 0
+    fi
+    kill -0 "$WINE_ENV_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
+  rm -f "$number"
+  kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
   echo "wine: no virtual display could be started" >&2
   return 1
 }
