@@ -50,16 +50,6 @@ std::string Together(const Options& options, Plan& plan) {
   return {};
 }
 
-// A code point as UTF-8.
-std::string Utf8Of(char32_t c) {
-  char bytes[4];
-  int extra = c < 0x80 ? 0 : c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-  static constexpr unsigned char kLead[] = {0x00, 0xC0, 0xE0, 0xF0};
-  bytes[0] = static_cast<char>(kLead[extra] | c >> (6 * extra));
-  for (int k = 1; k <= extra; ++k) bytes[k] = static_cast<char>(0x80 | (c >> (6 * (extra - k)) & 0x3F));
-  return std::string(bytes, static_cast<std::size_t>(extra) + 1);
-}
-
 // The characters --exclude and --exclude-file name, as GBK codes, ascending (a character GBK
 // cannot hold is in no nickname anyway); the problem when a text is not UTF-8.
 std::string Exclusions(const Options& options, const ExcludeFile& file, std::vector<std::uint16_t>& codes) {
@@ -71,12 +61,7 @@ std::string Exclusions(const Options& options, const ExcludeFile& file, std::vec
     return "--exclude-file '" + *options.excludeFile + "' is not UTF-8 text";
   std::vector<char32_t> han = collector.Characters();
   han.insert(han.end(), file.characters.begin(), file.characters.end());
-  for (char32_t character : han) {
-    auto gbk = Utf8ToGbk(Utf8Of(character));
-    if (gbk && gbk->size() == 2) codes.push_back(nickname::CodeAt(*gbk, 0));
-  }
-  std::sort(codes.begin(), codes.end());
-  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  codes = results::GbkCodesOf(han);
   return {};
 }
 

@@ -4,19 +4,16 @@
 #include <iterator>
 
 #include "hanzi.h"
+#include "text.h"
 #include "unihan_tables.h"
 
 namespace nickname {
 
 std::vector<std::uint16_t> CodesOf(std::string_view gbk) {
   std::vector<std::uint16_t> codes;
-  for (std::size_t i = 0; i < gbk.size();) {
-    if (static_cast<unsigned char>(gbk[i]) < 0x80 || i + 1 == gbk.size()) {
-      ++i;
-      continue;
-    }
-    codes.push_back(CodeAt(gbk, i));
-    i += 2;
+  for (std::size_t i = 0, step; i < gbk.size(); i += step) {
+    step = GbkStep(gbk, i);
+    if (step == 2) codes.push_back(CodeAt(gbk, i));
   }
   return codes;
 }

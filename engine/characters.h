@@ -17,6 +17,17 @@ inline std::uint16_t CodeAt(std::string_view gbk, std::size_t i) {
                                     static_cast<unsigned char>(gbk[i + 1]));
 }
 
+// Whether text is made of two-byte characters only, each one that isBody takes (a code, true for
+// a character of the body's pool).
+template <class IsBody>
+bool AllBody(std::string_view text, IsBody isBody) {
+  if (text.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    if (!isBody(CodeAt(text, i))) return false;
+  }
+  return true;
+}
+
 // The two-byte codes of a GBK text, in order; its single bytes (and a lone last lead byte) left out.
 std::vector<std::uint16_t> CodesOf(std::string_view gbk);
 

@@ -28,15 +28,6 @@ std::uint64_t Bodies(std::uint64_t n, std::int64_t first, std::int64_t last) {
   return total;
 }
 
-// Whether the text is made of body characters only.
-bool AllBody(std::string_view text, const std::vector<std::uint16_t>& body) {
-  if (text.size() % 2 != 0) return false;
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    if (!std::binary_search(body.begin(), body.end(), CodeAt(text, i))) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::string> DistinctHeads(const Recipe& recipe) {
@@ -77,7 +68,9 @@ std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, Lengths l
     for (const std::string& shorter : distinct) {
       if (shorter.size() >= head.size() || head.compare(0, shorter.size(), shorter) != 0) continue;
       std::string_view rest = std::string_view(head).substr(shorter.size());
-      if (!AllBody(rest, body)) continue;
+      if (!AllBody(rest,
+                   [&](std::uint16_t code) { return std::binary_search(body.begin(), body.end(), code); }))
+        continue;
       std::int64_t d = static_cast<std::int64_t>(rest.size() / 2);
       if (smallest < 0 || d < smallest) smallest = d;
     }

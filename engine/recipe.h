@@ -3,6 +3,7 @@
 // whether a nickname may come twice. Every text is GBK.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,10 +11,19 @@
 namespace nickname {
 
 enum class HeadKind { None, SingleSurname, CompoundSurname, CommonCompoundSurname, Prefix };
+// Every head kind, in the order of the enum: a table indexed by kind has kHeadKinds.size()
+// entries (checked where it is made), and a loop over the kinds walks this.
+inline constexpr std::array kHeadKinds = {HeadKind::None, HeadKind::SingleSurname, HeadKind::CompoundSurname,
+                                          HeadKind::CommonCompoundSurname, HeadKind::Prefix};
+static_assert(static_cast<std::size_t>(kHeadKinds.back()) + 1 == kHeadKinds.size(),
+              "kHeadKinds lists every kind");
 
 // The characters a body draws from: the window's 1,849 (both bytes 0xB0 to 0xDA), the 3,500 of
 // level 1 of the 通用规范汉字表, or all 6,763 of GB2312.
 enum class CharPool { Default, Common, Gb2312 };
+inline constexpr std::array kCharPools = {CharPool::Default, CharPool::Common, CharPool::Gb2312};
+static_assert(static_cast<std::size_t>(kCharPools.back()) + 1 == kCharPools.size(),
+              "kCharPools lists every pool");
 
 struct Recipe {
   HeadKind Head = HeadKind::None;

@@ -49,7 +49,7 @@ std::string FoldFullWidth(std::string_view text) {
   folded.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     unsigned char lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80 || i + 1 >= text.size()) {
+    if (GbkStep(text, i) == 1) {
       folded.push_back(text[i]);
       ++i;
       continue;

@@ -9,9 +9,19 @@
 
 namespace nickname {
 
-// Bytes taken by the character that starts at byte b: a byte of 0x80 or above begins a
-// two-byte character.
+// The one rule for stepping over a GBK character: a byte of 0x80 or above begins a two-byte
+// character. The two helpers differ only on a lead byte that ends the text.
+// Bytes taken by the character that starts at byte b: two for any lead byte (the caller checks
+// the text's end).
 inline std::size_t GbkCharLength(unsigned char b) { return b >= 0x80 ? 2 : 1; }
+// Bytes taken by the character that starts text at pos: a lead byte that ends the text is a
+// character of one byte.
+inline std::size_t GbkStep(std::string_view text, std::size_t pos) {
+  return pos + 1 < text.size() ? GbkCharLength(static_cast<unsigned char>(text[pos])) : 1;
+}
+
+// What stands between two nicknames in every text that lists them (the export, the copy).
+inline constexpr std::string_view kNicknameBreak = "\r\n";
 
 // Joins the parts in order into one new text.
 std::string ConcatTexts(std::initializer_list<std::string_view> parts);

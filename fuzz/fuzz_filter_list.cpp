@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string filter(reinterpret_cast<const char*>(data), size);
-  std::string list = results::BuildFilterList(filter);
+  std::string list = run::BuildFilterList(filter);
   if (list.find('|') != std::string::npos) std::abort();
   std::string trimmed = filter;
   while (!trimmed.empty() && std::string(" \t\n\v\f\r").find(trimmed.back()) != std::string::npos)

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include "codec.h"
+#include "text.h"
 
 namespace results {
 
@@ -47,9 +48,7 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
   return result;
 }
 
-std::size_t GbkStep(std::string_view rest) {
-  return static_cast<unsigned char>(rest[0]) >= 0x80 && rest.size() >= 2 ? 2 : 1;
-}
+std::size_t GbkStep(std::string_view rest) { return nickname::GbkStep(rest, 0); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pinyin.h"
+#include "text.h"
 #include "utf8_encoder.h"
 
 namespace results {
@@ -212,14 +213,14 @@ class ExportWriter final : public RowWriter {
  public:
   explicit ExportWriter(TextOut text) : text_(text) {}
   std::uint64_t Room(std::uint64_t bytes, std::uint64_t rows) const override {
-    return text_.Most(bytes, rows) + 2 * rows + kSlack;
+    return text_.Most(bytes, rows) + nickname::kNicknameBreak.size() * rows + kSlack;
   }
   Formatted Write(const ChunkRows& rows, char* out) const override {
     char* const start = out;
     Formatted made;
     for (std::string_view nickname : rows.nicknames) {
       if (made.anyNonEmpty) {
-        out = Put(out, "\r\n");
+        out = Put(out, nickname::kNicknameBreak);
       } else if (nickname.empty()) {
         ++made.leadingEmpty;
       }

@@ -6,11 +6,13 @@
 #include "characters.h"
 #include "codec.h"
 #include "surnames.h"
+#include "text.h"
 #include "unihan_tables.h"
 
 namespace results {
 
 using nickname::CodeAt;
+using nickname::GbkStep;
 
 namespace {
 
@@ -113,8 +115,7 @@ char* PinyinReader::Write(std::string_view nickname, std::size_t surnameBytes, c
     }
   }
   while (i < nickname.size()) {
-    auto lead = static_cast<unsigned char>(nickname[i]);
-    if (lead < 0x80 || i + 1 == nickname.size()) {
+    if (GbkStep(nickname, i) == 1) {
       token(nickname.substr(i, 1), false);
       ++i;
       continue;

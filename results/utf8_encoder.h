@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codec.h"
+#include "text.h"
 
 namespace results {
 
@@ -44,18 +45,15 @@ class Utf8Encoder {
   // Writes the UTF-8 form of gbk at next, which has room for MaxSize(gbk.size()) bytes and one
   // more; returns the end of what it wrote.
   char* Encode(std::string_view gbk, char* next) const {
-    const auto* p = reinterpret_cast<const unsigned char*>(gbk.data());
+    const auto* begin = reinterpret_cast<const unsigned char*>(gbk.data());
+    const auto* p = begin;
     const auto* end = p + gbk.size();
     while (p < end) {
       unsigned lead = *p;
-      if (lead < 0x80) {
-        *next++ = static_cast<char>(lead);
+      if (nickname::GbkStep(gbk, static_cast<std::size_t>(p - begin)) == 1) {
+        *next++ = lead < 0x80 ? static_cast<char>(lead) : '?';  // a lead byte that ends the text
         ++p;
         continue;
-      }
-      if (end - p < 2) {
-        *next++ = '?';
-        break;
       }
       unsigned trail = p[1];
       p += 2;

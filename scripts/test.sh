@@ -35,7 +35,7 @@ cpu=$(wine_32bit_cpu)
 # needs only these of its programs (the in-process window tests and helpers are win64's there).
 win32_targets=()
 if [ "$cpu" = emulated ] && [ "${NICKGEN_WIN32_FULL:-0}" != 1 ]; then
-  win32_targets=(--target nickname-generator nickgen engine_tests results_tests nickgen_tests concurrency_tests)
+  win32_targets=(--target nickname-generator nickgen engine_tests run_tests results_tests nickgen_tests concurrency_tests)
 fi
 
 for preset in native asan tsan fuzz win64 win32; do
@@ -61,9 +61,9 @@ for exe in build/win32/cli/nickgen.exe build/win32/shell/nickname-generator.exe;
 done
 
 echo "== check the layers" >&2
-# engine, platform, results and cli stand below the window: none of them reaches into shell/.
+# engine, platform, results, run and cli stand below the window: none of them reaches into shell/.
 if grep -rnE '#include "(\.\./)*shell/|\bshell\b' --include=CMakeLists.txt --include='*.h' --include='*.cpp' \
-     engine platform results cli | grep -vE '^[^:]+:[0-9]+:\s*(//|#( |$))'; then
+     engine platform results run cli | grep -vE '^[^:]+:[0-9]+:\s*(//|#( |$))'; then
   echo "the lines above reach into shell/" >&2; exit 1
 fi
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "characters.h"
-#include "codepage936.h"
+#include "codec.h"
 #include "resource.h"
 #include "strings.h"
 
@@ -19,16 +19,7 @@ Blocklist BlockedIn(std::wstring_view text) {
   }
   std::sort(han.begin(), han.end());
   han.erase(std::unique(han.begin(), han.end()), han.end());
-  Blocklist blocked;
-  blocked.characters = han.size();
-  for (char32_t c : han) {
-    if (c > 0xFFFF) continue;  // beyond the Basic Multilingual Plane: not in GBK
-    std::wstring one(1, static_cast<wchar_t>(c));
-    auto gbk = platform::ExactCodePageFromUtf16(platform::kGbkCodePage, one);
-    if (gbk && gbk->size() == 2) blocked.codes.push_back(nickname::CodeAt(*gbk, 0));
-  }
-  std::sort(blocked.codes.begin(), blocked.codes.end());
-  return blocked;
+  return {results::GbkCodesOf(han), han.size()};
 }
 
 bool BlocklistDialog::Show(HWND owner, std::wstring& text) {

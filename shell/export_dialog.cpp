@@ -36,7 +36,7 @@ std::wstring RunDirectory() {
 
 bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings) {
   // Each zero byte of the list separates a label from a pattern; convert piece by piece.
-  std::string list = results::BuildFilterList(settings.Filter);
+  std::string list = run::BuildFilterList(settings.Filter);
   std::wstring filter;
   for (std::size_t start = 0; start < list.size();) {
     std::size_t end = list.find('\0', start);
@@ -100,7 +100,7 @@ std::vector<std::uint16_t> GbkCodes() {
 
 // Writes the first count rows as CSV through file, a slice at a time, so that a run going on is
 // never kept waiting for the rows' lock for long; false when a write fails.
-bool WriteCsv(results::FileReplacement& file, const results::ResultRows& rows, std::size_t count, bool readings) {
+bool WriteCsv(results::FileReplacement& file, const run::ResultRows& rows, std::size_t count, bool readings) {
   const std::string header = platform::Utf8FromUtf16(Text(IDS_CSV_HEADER));
   const std::string headerWithReading = platform::Utf8FromUtf16(Text(IDS_CSV_HEADER_READING));
   const std::vector<std::uint16_t> codes = GbkCodes();
@@ -111,7 +111,7 @@ bool WriteCsv(results::FileReplacement& file, const results::ResultRows& rows, s
   auto writer = results::MakeRowWriter(results::Format::Csv, shape, &encoder, readings ? &pinyin : nullptr,
                                        {header, headerWithReading, true});
   constexpr std::size_t kSlice = 65536;
-  std::vector<std::array<std::string, results::ResultRows::kColumns>> slice;
+  std::vector<std::array<std::string, run::ResultRows::kColumns>> slice;
   std::vector<std::uint32_t> surnames;
   std::vector<std::string_view> nicknames;
   std::string bytes;
@@ -133,7 +133,7 @@ bool WriteCsv(results::FileReplacement& file, const results::ResultRows& rows, s
 
 }  // namespace
 
-void ExportCsv(HWND owner, FileDialogSettings& settings, const results::ResultRows& rows, std::size_t count,
+void ExportCsv(HWND owner, FileDialogSettings& settings, const run::ResultRows& rows, std::size_t count,
                bool readings) {
   settings.InitialDirectory = RunDirectory();
   settings.Filter = "*.csv";
@@ -148,8 +148,9 @@ void ExportCsv(HWND owner, FileDialogSettings& settings, const results::ResultRo
   }
   if (!written) {
     file.Abandon();
-    std::wstring problem = file.problem().empty() ? Text(IDS_NO_MEMORY)
-                                                  : platform::Utf16FromCodePage(platform::kUtf8CodePage, file.problem());
+    std::wstring problem = file.problem().empty()
+                               ? Text(IDS_NO_MEMORY)
+                               : platform::Utf16FromCodePage(platform::kUtf8CodePage, file.problem());
     Tell(owner, Text(IDS_CSV_FAILED, {problem}));
   }
 }

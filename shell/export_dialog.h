@@ -37,7 +37,7 @@ void ExportNicknames(HWND owner, FileDialogSettings& settings, const nickname::S
 // 导出为 CSV: asks for a .csv file in the program's folder and writes the rows the list shows,
 // UTF-8 with a byte order mark, a header row, and readings when the rows have them, replacing the
 // file only once the bytes are whole. What goes wrong is said in a message box.
-void ExportCsv(HWND owner, FileDialogSettings& settings, const results::ResultRows& rows, std::size_t count,
+void ExportCsv(HWND owner, FileDialogSettings& settings, const run::ResultRows& rows, std::size_t count,
                bool readings);
 
 }  // namespace shell

@@ -57,10 +57,14 @@ class MainWindow {
   const Choices& choices() const { return choices_; }
   // The program menu, under 菜单 (a click on it, or F10): shows it and carries out the choice.
   void ShowProgramMenu();
+  // The program menu's actions (its table of commands names them).
+  void OnBlocklistChosen();
+  void OnExportCsvChosen();
+  void OnAboutChosen();
   // Carries out a command of the program menu (IDM_… of resource.h).
   void OnProgramMenuCommand(int command);
 
-  results::ResultRows& rows() { return rows_; }
+  run::ResultRows& rows() { return rows_; }
   ResultListView& listView() { return listView_; }
   const PictureButton* pictureButton(ControlId id) const;
   const LinkLabel* linkLabel(ControlId id) const;
@@ -101,9 +105,7 @@ class MainWindow {
   std::wstring Why(const nickname::Shortfall& shortfall, nickname::HeadKind head, std::uint64_t wanted,
                    bool running) const;
   static std::wstring HeadName(nickname::HeadKind head);
-  void OnBlocklistChosen();
   void OnMenuIdle();
-  void OnAboutChosen();
   void OnClearClicked();
   void OnExportClicked();
   void OnHeadBoxClicked(ControlId box);
@@ -137,7 +139,7 @@ class MainWindow {
   bool loaded_ = false;     // position events count only once loading is done
   bool exporting_ = false;  // the save dialog is open
 
-  results::ResultRows rows_;
+  run::ResultRows rows_;
   ResultListView listView_{rows_};
   std::atomic<nickname::HeadKind> head_{nickname::HeadKind::None};
   std::atomic<bool> stopRun_{false};
@@ -146,7 +148,7 @@ class MainWindow {
   FileDialogSettings dialog_;
   FileDialogSettings csvDialog_;
   Choices choices_;
-  nickname::RunEnd runEnd_;    // how the last run ended: written by its worker before runFinished_
+  nickname::RunEnd runEnd_;     // how the last run ended: written by its worker before runFinished_
   std::uint64_t runCount_ = 0;  // the nicknames it was asked for
 };
 

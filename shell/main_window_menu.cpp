@@ -17,9 +17,44 @@ namespace shell {
 
 namespace {
 
-constexpr std::pair<int, nickname::CharPool> kPools[] = {{IDM_POOL_DEFAULT, nickname::CharPool::Default},
-                                                         {IDM_POOL_COMMON, nickname::CharPool::Common},
-                                                         {IDM_POOL_GB2312, nickname::CharPool::Gb2312}};
+// The program menu's commands, one row each: a choice among the pools (a radio bullet on the
+// chosen one), a switch (a check mark while on) or an action. The rows drive both the marks the
+// menu shows and what a command does.
+struct MenuCommand {
+  enum class Kind { Choice, Switch, Action };
+  int id;
+  Kind kind;
+  nickname::CharPool pool = nickname::CharPool::Default;  // what a choice chooses
+  bool MainWindow::Choices::*flag = nullptr;              // what a switch turns
+  void (MainWindow::*action)() = nullptr;                 // what an action does
+};
+using Kind = MenuCommand::Kind;
+constexpr MenuCommand kMenuCommands[] = {
+    {IDM_POOL_DEFAULT, Kind::Choice, nickname::CharPool::Default},
+    {IDM_POOL_COMMON, Kind::Choice, nickname::CharPool::Common},
+    {IDM_POOL_GB2312, Kind::Choice, nickname::CharPool::Gb2312},
+    {IDM_BLOCKLIST, Kind::Action, {}, nullptr, &MainWindow::OnBlocklistChosen},
+    {IDM_UNIQUE, Kind::Switch, {}, &MainWindow::Choices::unique},
+    {IDM_READINGS, Kind::Switch, {}, &MainWindow::Choices::readings},
+    {IDM_EXPORT_CSV, Kind::Action, {}, nullptr, &MainWindow::OnExportCsvChosen},
+    {IDM_ABOUT, Kind::Action, {}, nullptr, &MainWindow::OnAboutChosen},
+};
+static_assert(std::count_if(std::begin(kMenuCommands), std::end(kMenuCommands),
+                            [](const MenuCommand& c) { return c.kind == Kind::Choice; }) ==
+                  nickname::kCharPools.size(),
+              "a menu choice for every pool");
+
+// Shows a choice's radio bullet, or a switch's check mark, as the choices stand.
+void Mark(HMENU menu, const MenuCommand& command, const MainWindow::Choices& choices) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_FTYPE | MIIM_STATE;
+  if (!GetMenuItemInfoW(menu, static_cast<UINT>(command.id), FALSE, &item)) return;
+  bool on = command.kind == Kind::Choice ? choices.pool == command.pool : choices.*command.flag;
+  if (command.kind == Kind::Choice) item.fType |= MFT_RADIOCHECK;
+  item.fState = on ? (item.fState | MFS_CHECKED) : (item.fState & ~MFS_CHECKED);
+  SetMenuItemInfoW(menu, static_cast<UINT>(command.id), FALSE, &item);
+}
 
 }  // namespace
 
@@ -27,16 +62,14 @@ void MainWindow::ShowProgramMenu() {
   HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_PROGRAM_MENU));
   if (!menu) return;
   HMENU items = GetSubMenu(menu, 0);
-  for (auto [command, pool] : kPools) {
-    if (pool == choices_.pool) CheckMenuRadioItem(GetSubMenu(items, 0), IDM_POOL_DEFAULT, IDM_POOL_GB2312, command, MF_BYCOMMAND);
+  for (const MenuCommand& command : kMenuCommands) {
+    if (command.kind != Kind::Action) Mark(items, command, choices_);
   }
-  CheckMenuItem(items, IDM_UNIQUE, MF_BYCOMMAND | (choices_.unique ? MF_CHECKED : MF_UNCHECKED));
-  CheckMenuItem(items, IDM_READINGS, MF_BYCOMMAND | (choices_.readings ? MF_CHECKED : MF_UNCHECKED));
   // Under the button, its left edge at the button's. (OnMenuIdle keeps the button's tooltip off it.)
   RECT button{};
   GetWindowRect(Control(ControlId::菜单), &button);
-  int command = TrackPopupMenu(items, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, button.left, button.bottom, 0,
-                               hwnd_, nullptr);
+  int command = TrackPopupMenu(items, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, button.left,
+                               button.bottom, 0, hwnd_, nullptr);
   DestroyMenu(menu);
   if (command) OnProgramMenuCommand(command);
 }
@@ -47,31 +80,30 @@ void MainWindow::OnMenuIdle() {
   if (tooltip_ && IsWindowVisible(tooltip_)) SendMessageW(tooltip_, TTM_POP, 0, 0);
 }
 
-void MainWindow::OnProgramMenuCommand(int command) {
-  for (auto [pool, chosen] : kPools) {
-    if (command == pool) choices_.pool = chosen;
+void MainWindow::OnProgramMenuCommand(int id) {
+  for (const MenuCommand& command : kMenuCommands) {
+    if (command.id != id) continue;
+    switch (command.kind) {
+      case Kind::Choice:
+        choices_.pool = command.pool;
+        break;
+      case Kind::Switch:
+        choices_.*command.flag = !(choices_.*command.flag);
+        break;
+      case Kind::Action:
+        (this->*command.action)();
+        break;
+    }
   }
-  switch (command) {
-    case IDM_BLOCKLIST:
-      OnBlocklistChosen();
-      break;
-    case IDM_UNIQUE:
-      choices_.unique = !choices_.unique;
-      break;
-    case IDM_READINGS:
-      choices_.readings = !choices_.readings;
-      break;
-    case IDM_EXPORT_CSV:
-      exporting_ = true;
-      ExportCsv(hwnd_, csvDialog_, rows_, static_cast<std::size_t>(std::max(ListView_GetItemCount(Control(ControlId::超级列表框1)), 0)),
-                listView_.readingsShown());
-      exporting_ = false;
-      listView_.Show(true);
-      break;
-    case IDM_ABOUT:
-      OnAboutChosen();
-      break;
-  }
+}
+
+void MainWindow::OnExportCsvChosen() {
+  exporting_ = true;
+  ExportCsv(hwnd_, csvDialog_, rows_,
+            static_cast<std::size_t>(std::max(ListView_GetItemCount(Control(ControlId::超级列表框1)), 0)),
+            listView_.readingsShown());
+  exporting_ = false;
+  listView_.Show(true);
 }
 
 void MainWindow::OnBlocklistChosen() {

@@ -14,6 +14,7 @@
 #include "messages.h"
 #include "resource.h"
 #include "strings.h"
+#include "text.h"
 
 namespace shell {
 
@@ -188,7 +189,7 @@ void ResultListView::OnGetDisplayInfo(NMLVDISPINFOW& info) {
   // The cache holds rows of the list as it was when they were copied: after a clear, the rows
   // themselves are asked, until the view has caught up.
   if (cacheClears_ == rows_.clears() && row >= cacheFirst_ && row - cacheFirst_ < cache_.size() &&
-      item.iSubItem >= 0 && item.iSubItem < results::ResultRows::kColumns) {
+      item.iSubItem >= 0 && item.iSubItem < run::ResultRows::kColumns) {
     text = cache_[row - cacheFirst_][static_cast<std::size_t>(item.iSubItem)];
   } else {
     text = platform::Utf16FromGbk(rows_.Cell(row, item.iSubItem));
@@ -252,6 +253,7 @@ void ResultListView::CopyAllNicknames(HWND owner) {
     return;
   }
   // In slices, so that the rows' lock is never held for long while a run adds to them.
+  static const std::wstring kBreak(nickname::kNicknameBreak.begin(), nickname::kNicknameBreak.end());
   std::wstring text;
   std::size_t lines = 0;
   try {
@@ -259,7 +261,7 @@ void ResultListView::CopyAllNicknames(HWND owner) {
     for (std::size_t first = 0; first < static_cast<std::size_t>(count); first += kSlice) {
       std::size_t last = std::min(first + kSlice, static_cast<std::size_t>(count)) - 1;
       for (const auto& row : rows_.Copy(first, last)) {
-        if (lines++ > 0) text += L"\r\n";  // an empty nickname keeps its line
+        if (lines++ > 0) text += kBreak;  // an empty nickname keeps its line
         text += platform::Utf16FromGbk(row[1]);
         // Checked as the text grows: a slice of the longest nicknames would need gigabytes.
         if (text.size() > kCopyAllMaxCharacters) {

@@ -19,7 +19,7 @@ namespace shell {
 
 class ResultListView {
  public:
-  explicit ResultListView(results::ResultRows& rows) : rows_(rows) {}
+  explicit ResultListView(run::ResultRows& rows) : rows_(rows) {}
 
   // Takes the list view; its tip for readings is made then, hidden.
   void Attach(HWND list);
@@ -64,7 +64,7 @@ class ResultListView {
   void ShowTip();
   void HideTip();
 
-  results::ResultRows& rows_;
+  run::ResultRows& rows_;
   HWND list_ = nullptr;
   // What the view was last told: its row count, the rows' clear count then, and when.
   int shownCount_ = 0;
@@ -74,7 +74,7 @@ class ResultListView {
   // The rows the view is drawing, copied under one lock; emptied whenever the rows change.
   std::size_t cacheFirst_ = 0;
   std::uint32_t cacheClears_ = 0;  // the rows' clears when the cache was made
-  std::vector<std::array<std::wstring, results::ResultRows::kColumns>> cache_;
+  std::vector<std::array<std::wstring, run::ResultRows::kColumns>> cache_;
   // The readings' tip: shown for tipRow_, the row under the pointer.
   bool readings_ = false;
   HWND tip_ = nullptr;

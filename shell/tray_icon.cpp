@@ -8,6 +8,7 @@
 
 #include "codepage936.h"
 #include "messages.h"
+#include "text.h"
 
 namespace shell {
 
@@ -60,7 +61,7 @@ void TrayIcon::Add(HWND owner, std::string_view icoBytes, std::string_view gbkTi
   // The tip is cut after 62 bytes, at a character boundary.
   std::size_t length = 0;
   while (length < gbkTip.size()) {
-    std::size_t step = static_cast<unsigned char>(gbkTip[length]) >= 0x80 ? 2 : 1;
+    std::size_t step = nickname::GbkCharLength(static_cast<unsigned char>(gbkTip[length]));
     if (length + step > 62) break;
     length += step;
   }

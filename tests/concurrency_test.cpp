@@ -23,7 +23,7 @@ bool IsWholeNickname(std::string_view name) {
 }
 
 TEST(Concurrency, RunsWhileTheRowsAreReadAndClearedAndExportTextCopied) {
-  results::ResultRows rows;
+  run::ResultRows rows;
   nickname::SharedExportText exportText;
   std::atomic<bool> done{false};
   std::atomic<int> badRows{0}, rowsSeen{0}, partialCopies{0}, started{0};

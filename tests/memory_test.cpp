@@ -54,7 +54,7 @@ bool IsHanziBody(std::string_view text) {
 // tells the parent.
 void RunUntilMemoryRunsOut(std::int32_t bound1, std::int32_t bound2) {
   LimitAddressSpace(kHeadroom);
-  results::ResultRows rows;
+  run::ResultRows rows;
   nickname::SharedExportText exportText;
   nickname::GenerationOptions options;
   options.Count = 2147483647;

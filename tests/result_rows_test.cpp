@@ -10,7 +10,7 @@
 #include "result_rows.h"
 #include "text.h"
 
-using results::ResultRows;
+using run::ResultRows;
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(RowReleaser, FreesManyRowsOnItsOwnThreadAndAllBeforeItGoes) {
     return made;
   };
   {
-    results::RowReleaser releaser;
+    run::RowReleaser releaser;
     releaser.Release(rows(10));
     {
       std::lock_guard lock(mutex);
@@ -145,7 +145,7 @@ TEST(FilterList, PairsLabelsAndPatternsEndedByAnEmptyLabel) {
       {"Text|*.txt||", "Text\0*.txt\0\0"s},
       {"a|b|c|d", "a\0b\0c\0d\0\0"s},
   };
-  for (const Case& c : cases) EXPECT_EQ(results::BuildFilterList(c.filter), c.list) << c.filter;
+  for (const Case& c : cases) EXPECT_EQ(run::BuildFilterList(c.filter), c.list) << c.filter;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 # The shipped 32-bit build on a machine whose kernel runs no 32-bit code, where qemu-i386 stands
 # in for the 32-bit CPU (scripts/setup.sh registers it). A shorter suite than the win32 one, two
 # processes at a time:
-#   - the engine's, the results' (file replacement, CSV, rows), nickgen's and the concurrency
-#     test programs, each once with all its tests;
+#   - the engine's, the window's run's (generation, rows), the results' (file replacement, CSV),
+#     nickgen's and the concurrency test programs, each once with all its tests;
 #   - 1,000,000 nicknames from nickgen.exe on one thread and on two, to files, each the same bytes
 #     as the native build makes, and its standard output through a pipe, Linux's bytes too;
 #   - the 32-bit zip as a user gets it: unpacked, nickgen.exe and the window run from its folder,
@@ -98,6 +98,7 @@ start() {
 }
 
 start engine_tests test_program engine_tests
+start run_tests test_program run_tests
 start results_tests test_program results_tests
 start nickgen_tests test_program nickgen_tests
 start concurrency_tests test_program concurrency_tests

@@ -40,8 +40,8 @@ class HeadWatch {
   bool Gives(const Head& head, std::string_view nickname) const;
   bool IsBody(std::string_view text) const;
 
-  std::array<Head, 5> heads_;  // by HeadKind
-  std::vector<char> body_;     // by GBK code: a body character
+  std::array<Head, kHeadKinds.size()> heads_;  // by HeadKind
+  std::vector<char> body_;                     // by GBK code: a body character
   std::int64_t shortest_ = 0, longest_ = 0;
   std::string suffix_;
 };

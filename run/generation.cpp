@@ -18,8 +18,7 @@ namespace {
 // Room for the longest nickname of any head: the head may change during the run.
 std::string NicknameBuffer(const NicknameDrawer& drawer) {
   std::uint64_t most = 0;
-  for (HeadKind kind : {HeadKind::None, HeadKind::SingleSurname, HeadKind::CompoundSurname,
-                        HeadKind::CommonCompoundSurname, HeadKind::Prefix}) {
+  for (HeadKind kind : kHeadKinds) {
     most = std::max(most, drawer.MaxBytes(kind));
   }
   // With 32-bit sizes a body of a billion characters does not fit: never let the size wrap.

@@ -1,6 +1,6 @@
 #include "filter_list.h"
 
-namespace results {
+namespace run {
 
 std::string BuildFilterList(std::string_view filter) {
   std::string list(filter);
@@ -13,4 +13,4 @@ std::string BuildFilterList(std::string_view filter) {
   return list;
 }
 
-}  // namespace results
+}  // namespace run

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <system_error>
 
-namespace results {
+namespace run {
 
 namespace {
 // The clear shows first: freeing at once would slow the window's answer to it.
@@ -49,4 +49,4 @@ void RowReleaser::FreeUntilStopped() {
   }
 }
 
-}  // namespace results
+}  // namespace run

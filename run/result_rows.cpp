@@ -4,7 +4,7 @@
 #include <limits>
 #include <new>
 
-namespace results {
+namespace run {
 
 void ResultRows::Clear() {
   Rows released;
@@ -78,4 +78,4 @@ std::string ResultRows::Cell(std::size_t row, std::int32_t column) const {
   return rows_[row][static_cast<std::size_t>(column)];
 }
 
-}  // namespace results
+}  // namespace run

@@ -9,8 +9,7 @@ namespace nickname {
 
 HeadWatch::HeadWatch(const Recipe& recipe, std::uint64_t count) : suffix_(recipe.SuffixText) {
   Recipe each = recipe;
-  for (HeadKind kind : {HeadKind::None, HeadKind::SingleSurname, HeadKind::CompoundSurname,
-                        HeadKind::CommonCompoundSurname, HeadKind::Prefix}) {
+  for (HeadKind kind : kHeadKinds) {
     Head& head = heads_[static_cast<std::size_t>(kind)];
     each.Head = kind;
     head.fixed = FindShortfall(each, 0);
@@ -59,11 +58,8 @@ bool HeadWatch::Gives(const Head& head, std::string_view nickname) const {
 
 bool HeadWatch::IsBody(std::string_view text) const {
   auto length = static_cast<std::int64_t>(text.size() / 2);
-  if (text.size() % 2 != 0 || length < shortest_ || length > longest_) return false;
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    if (!body_[CodeAt(text, i)]) return false;
-  }
-  return true;
+  return length >= shortest_ && length <= longest_ &&
+         AllBody(text, [&](std::uint16_t code) { return body_[code]; });
 }
 
 }  // namespace nickname

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace results {
+namespace run {
 
 class RowReleaser {
  public:
@@ -53,4 +53,4 @@ class RowReleaser {
   std::thread thread_;  // last: started once the rest is there
 };
 
-}  // namespace results
+}  // namespace run

@@ -16,7 +16,7 @@
 #include "generation.h"
 #include "row_releaser.h"
 
-namespace results {
+namespace run {
 
 class ResultRows : public nickname::ResultList {
  public:
@@ -58,4 +58,4 @@ class ResultRows : public nickname::ResultList {
   RowReleaser releaser_;
 };
 
-}  // namespace results
+}  // namespace run

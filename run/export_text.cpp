@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text.h"
+
 namespace nickname {
 
 SharedExportText ExportText;
@@ -22,11 +24,11 @@ void SharedExportText::Append(std::string_view nickname) {
   }
   // Grow first, geometrically, so a failure leaves the text as it was rather than ending in
   // a lone CR LF.
-  std::size_t needed = text_.size() + 2 + nickname.size();
+  std::size_t needed = text_.size() + kNicknameBreak.size() + nickname.size();
   if (needed > text_.capacity()) {
     text_.reserve(std::max(needed, std::min(2 * text_.capacity(), text_.max_size())));
   }
-  text_.append("\r\n").append(nickname);
+  text_.append(kNicknameBreak).append(nickname);
 }
 
 std::string SharedExportText::Copy() const {
