@@ -37,28 +37,30 @@ std::optional<std::uint64_t> ParseWhole(std::string_view text, std::uint64_t max
 template <typename T, std::size_t N>
 using Words = std::array<std::pair<std::string_view, T>, N>;
 constexpr Words<nickname::HeadKind, 5> kHeadWords = {{{"none", nickname::HeadKind::None},
-                                                     {"single", nickname::HeadKind::SingleSurname},
-                                                     {"compound", nickname::HeadKind::CompoundSurname},
-                                                     {"common", nickname::HeadKind::CommonCompoundSurname},
-                                                     {"prefix", nickname::HeadKind::Prefix}}};
+                                                      {"single", nickname::HeadKind::SingleSurname},
+                                                      {"compound", nickname::HeadKind::CompoundSurname},
+                                                      {"common", nickname::HeadKind::CommonCompoundSurname},
+                                                      {"prefix", nickname::HeadKind::Prefix}}};
 constexpr Words<Encoding, 5> kEncodingWords = {{{"utf-8", Encoding::Utf8},
-                                               {"utf8", Encoding::Utf8},
-                                               {"UTF-8", Encoding::Utf8},
-                                               {"gbk", Encoding::Gbk},
-                                               {"GBK", Encoding::Gbk}}};
+                                                {"utf8", Encoding::Utf8},
+                                                {"UTF-8", Encoding::Utf8},
+                                                {"gbk", Encoding::Gbk},
+                                                {"GBK", Encoding::Gbk}}};
 constexpr Words<Format, 4> kFormatWords = {
     {{"text", Format::Text}, {"tsv", Format::Tsv}, {"csv", Format::Csv}, {"jsonl", Format::Jsonl}}};
 constexpr Words<nickname::CharPool, 3> kPoolWords = {{{"default", nickname::CharPool::Default},
-                                                     {"common", nickname::CharPool::Common},
-                                                     {"gb2312", nickname::CharPool::Gb2312}}};
-constexpr Words<PinyinStyle, 2> kPinyinWords = {{{"marks", PinyinStyle::Marks}, {"ascii", PinyinStyle::Ascii}}};
+                                                      {"common", nickname::CharPool::Common},
+                                                      {"gb2312", nickname::CharPool::Gb2312}}};
+constexpr Words<PinyinStyle, 2> kPinyinWords = {
+    {{"marks", PinyinStyle::Marks}, {"ascii", PinyinStyle::Ascii}}};
 
-// Whether every value of a kind has a word: a head kind or pool added to the engine and not to
-// these tables fails to compile.
+// Whether every value of a kind but the one left out has a word: a head kind, pool or format
+// added and not given a word here fails to compile.
 template <typename T, std::size_t N, std::size_t K>
-constexpr bool NamesEvery(const Words<T, N>& words, const std::array<T, K>& values) {
+constexpr bool NamesEvery(const Words<T, N>& words, const std::array<T, K>& values,
+                          std::optional<T> leftOut = {}) {
   for (T value : values) {
-    bool named = false;
+    bool named = value == leftOut;
     for (const auto& entry : words) named = named || entry.second == value;
     if (!named) return false;
   }
@@ -66,6 +68,8 @@ constexpr bool NamesEvery(const Words<T, N>& words, const std::array<T, K>& valu
 }
 static_assert(NamesEvery(kHeadWords, nickname::kHeadKinds), "a word for every head kind");
 static_assert(NamesEvery(kPoolWords, nickname::kCharPools), "a word for every pool");
+static_assert(NamesEvery(kFormatWords, results::kFormats, std::optional(Format::Export)),
+              "a word for every format but the export");
 
 // The first word of each meaning.
 template <typename T, std::size_t N>
