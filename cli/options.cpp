@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -33,36 +34,66 @@ std::optional<std::uint64_t> ParseWhole(std::string_view text, std::uint64_t max
 
 // The words of the options that take one of a few, each with what it means; the first word of
 // each meaning is the one shown.
-template <typename T>
-using Words = std::vector<std::pair<std::string, T>>;
-const Words<nickname::HeadKind> kHeadWords = {{"none", nickname::HeadKind::None},
-                                              {"single", nickname::HeadKind::SingleSurname},
-                                              {"compound", nickname::HeadKind::CompoundSurname},
-                                              {"common", nickname::HeadKind::CommonCompoundSurname},
-                                              {"prefix", nickname::HeadKind::Prefix}};
-const Words<Encoding> kEncodingWords = {{"utf-8", Encoding::Utf8},
-                                        {"utf8", Encoding::Utf8},
-                                        {"UTF-8", Encoding::Utf8},
-                                        {"gbk", Encoding::Gbk},
-                                        {"GBK", Encoding::Gbk}};
-const Words<Format> kFormatWords = {
-    {"text", Format::Text}, {"tsv", Format::Tsv}, {"csv", Format::Csv}, {"jsonl", Format::Jsonl}};
-const Words<nickname::CharPool> kPoolWords = {{"default", nickname::CharPool::Default},
-                                              {"common", nickname::CharPool::Common},
-                                              {"gb2312", nickname::CharPool::Gb2312}};
-const Words<PinyinStyle> kPinyinWords = {{"marks", PinyinStyle::Marks}, {"ascii", PinyinStyle::Ascii}};
+template <typename T, std::size_t N>
+using Words = std::array<std::pair<std::string_view, T>, N>;
+constexpr Words<nickname::HeadKind, 5> kHeadWords = {{{"none", nickname::HeadKind::None},
+                                                      {"single", nickname::HeadKind::SingleSurname},
+                                                      {"compound", nickname::HeadKind::CompoundSurname},
+                                                      {"common", nickname::HeadKind::CommonCompoundSurname},
+                                                      {"prefix", nickname::HeadKind::Prefix}}};
+constexpr Words<Encoding, 5> kEncodingWords = {{{"utf-8", Encoding::Utf8},
+                                                {"utf8", Encoding::Utf8},
+                                                {"UTF-8", Encoding::Utf8},
+                                                {"gbk", Encoding::Gbk},
+                                                {"GBK", Encoding::Gbk}}};
+constexpr Words<Format, 4> kFormatWords = {
+    {{"text", Format::Text}, {"tsv", Format::Tsv}, {"csv", Format::Csv}, {"jsonl", Format::Jsonl}}};
+constexpr Words<nickname::CharPool, 3> kPoolWords = {{{"default", nickname::CharPool::Default},
+                                                      {"common", nickname::CharPool::Common},
+                                                      {"gb2312", nickname::CharPool::Gb2312}}};
+constexpr Words<PinyinStyle, 2> kPinyinWords = {
+    {{"marks", PinyinStyle::Marks}, {"ascii", PinyinStyle::Ascii}}};
+
+// Whether every value of a kind but the one left out has a word: a head kind, pool or format
+// added and not given a word here fails to compile.
+template <typename T, std::size_t N, std::size_t K>
+constexpr bool NamesEvery(const Words<T, N>& words, const std::array<T, K>& values,
+                          std::optional<T> leftOut = {}) {
+  for (T value : values) {
+    bool named = value == leftOut;
+    for (const auto& entry : words) named = named || entry.second == value;
+    if (!named) return false;
+  }
+  return true;
+}
+static_assert(NamesEvery(kHeadWords, nickname::kHeadKinds), "a word for every head kind");
+static_assert(NamesEvery(kPoolWords, nickname::kCharPools), "a word for every pool");
+static_assert(NamesEvery(kFormatWords, results::kFormats, std::optional(Format::Export)),
+              "a word for every format but the export");
 
 // The first word of each meaning.
-template <typename T>
-std::vector<std::string> Shown(const Words<T>& words) {
+template <typename T, std::size_t N>
+std::vector<std::string> Shown(const Words<T, N>& words) {
   std::vector<std::string> shown;
   std::vector<T> meanings;
   for (const auto& [word, meaning] : words) {
     if (std::find(meanings.begin(), meanings.end(), meaning) != meanings.end()) continue;
     meanings.push_back(meaning);
-    shown.push_back(word);
+    shown.emplace_back(word);
   }
   return shown;
+}
+
+// "OPTION wants a, b or c": the words an option takes, from the table the parser reads.
+template <typename T, std::size_t N>
+std::string Wants(std::string_view option, const Words<T, N>& words) {
+  std::vector<std::string> shown = Shown(words);
+  std::string text = std::string(option) + " wants ";
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (i > 0) text += i + 1 == shown.size() ? " or " : ", ";
+    text += shown[i];
+  }
+  return text;
 }
 
 // The text in lines of at most width columns, each after indent spaces but the first.
@@ -151,8 +182,8 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
     });
   };
   // One of the words, passed on as the number of its enumerator.
-  auto oneOf = [&reading](std::string wants, auto words) {
-    return reading(wants, [words](const std::string& value) -> std::optional<std::string> {
+  auto oneOf = [&reading](std::string_view option, const auto& words) {
+    return reading(Wants(option, words), [words](const std::string& value) -> std::optional<std::string> {
       for (const auto& [word, meaning] : words) {
         if (value == word) return std::to_string(static_cast<int>(meaning));
       }
@@ -181,7 +212,7 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                  "surname), common (a common compound surname) or prefix\n"
                  "(default none; prefix when only --prefix is given)")
       ->option_text("KIND")
-      ->transform(oneOf("--head wants none, single, compound, common or prefix", kHeadWords));
+      ->transform(oneOf("--head", kHeadWords));
   app.add_option("-p,--prefix", options.prefix, "the head for --head prefix")->option_text("TEXT");
   app.add_option("-s,--suffix", options.suffix, "text added after every nickname")->option_text("TEXT");
   app.add_option_function<std::string>(
@@ -203,7 +234,7 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                  "utf-8); a Windows console gets characters whatever its\n"
                  "code page, which nickgen leaves as it is")
       ->option_text("ENC")
-      ->transform(oneOf("--encoding wants utf-8 or gbk", kEncodingWords));
+      ->transform(oneOf("--encoding", kEncodingWords));
   app.add_option("-o,--output", options.output,
                  "write the nicknames to FILE instead, as GBK text joined by\n"
                  "CR LF with no line break after the last (the window's\n"
@@ -219,13 +250,13 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                  "jsonl (a JSON object a line, UTF-8); with --output, the\n"
                  "file gets this format instead of the export format")
       ->option_text("FMT")
-      ->transform(oneOf("--format wants text, tsv, csv or jsonl", kFormatWords));
+      ->transform(oneOf("--format", kFormatWords));
   app.add_option("--chars", options.chars,
                  "the characters a body draws from: default (the window's\n"
                  "1849), common (the 3500 of level 1 of the Table of General\n"
                  "Standard Chinese Characters) or gb2312 (all 6763 of GB2312)")
       ->option_text("POOL")
-      ->transform(oneOf("--chars wants default, common or gb2312", kPoolWords));
+      ->transform(oneOf("--chars", kPoolWords));
   app.add_option("--exclude", options.exclude,
                  "never use these characters (every Han character of TEXT):\n"
                  "not in a body, not in a surname; may be repeated")
@@ -240,7 +271,7 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                "marks, syllables apart; the default) or, as --pinyin=ascii,\n"
                "ascii (letters only: ouyangmingyue)")
       ->disable_flag_override(false)
-      ->transform(oneOf("--pinyin wants marks or ascii", kPinyinWords));
+      ->transform(oneOf("--pinyin", kPinyinWords));
   app.add_option("--seed", options.seed,
                  "make the same nicknames again for the same N (0 to\n"
                  "18446744073709551615), whatever --jobs is; seeded output\n"

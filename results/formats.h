@@ -2,6 +2,7 @@
 // its fast path, and turns the nicknames of a chunk into bytes, on any thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -20,6 +21,9 @@ enum class Format {
   Jsonl,   // {"id":N,"nickname":"…"[,"pinyin":"…"]} LF
   Export,  // the window's export: CR LF between nicknames, none after the last
 };
+// Every format, in the order of the enum.
+inline constexpr std::array kFormats = {Format::Text, Format::Tsv, Format::Csv, Format::Jsonl, Format::Export};
+static_assert(static_cast<std::size_t>(kFormats.back()) + 1 == kFormats.size(), "kFormats lists every format");
 
 // Bytes a writer may read past the start of a nickname, and write past the end of what it makes:
 // a short nickname is copied or converted a fixed length at a time, which is a few moves, where

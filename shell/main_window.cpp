@@ -20,12 +20,11 @@ namespace {
 const wchar_t kClassName[] = L"NicknameGeneratorMainWindow";
 
 // The tooltips of the title strip's picture buttons, in the order they are attached.
-constexpr std::pair<ControlId, std::string_view> kTooltips[] = {{ControlId::关闭, "关闭"},
-                                                                {ControlId::最小化, "最小化"},
-                                                                {ControlId::个性化, "主题"},
-                                                                {ControlId::菜单, "菜单"},
-                                                                {ControlId::反馈, "反馈"}};
-constexpr std::string_view kTrayTip = "朔禾 - 昵称生成器";
+constexpr std::pair<ControlId, UINT> kTooltips[] = {{ControlId::关闭, IDS_TIP_CLOSE},
+                                                    {ControlId::最小化, IDS_TIP_MINIMISE},
+                                                    {ControlId::个性化, IDS_TIP_THEME},
+                                                    {ControlId::菜单, IDS_TIP_MENU},
+                                                    {ControlId::反馈, IDS_TIP_FEEDBACK}};
 
 }  // namespace
 
@@ -276,7 +275,8 @@ void MainWindow::OnRunFinished() {
   // A head changed during the run to one that could not give the rest: said once.
   nickname::RunEnd end = std::exchange(runEnd_, nickname::RunEnd{});
   if (end.shortfall) {
-    Tell(hwnd_, Text(IDS_STOPPED, {Number(end.made), Why(end.shortfall, end.head, runCount_ - end.made, true)}));
+    Tell(hwnd_,
+         Text(IDS_STOPPED, {Number(end.made), Why(end.shortfall, end.head, runCount_ - end.made, true)}));
   }
 }
 
@@ -293,7 +293,7 @@ void MainWindow::AttachTooltipsAndTrayIcon() {
   for (auto [id, text] : kTooltips) {
     HWND control = Control(id);
     if (!control || !tooltip_) continue;
-    std::wstring tip = platform::Utf16FromGbk(text);
+    std::wstring tip = Text(text);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_CENTERTIP | TTF_SUBCLASS;
@@ -302,7 +302,7 @@ void MainWindow::AttachTooltipsAndTrayIcon() {
     tool.lpszText = tip.data();
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
-  tray_.Add(hwnd_, ResourceBytes("app_ico"), kTrayTip);
+  tray_.Add(hwnd_, ResourceBytes("app_ico"), kMainWindow.title);  // the window's title
 }
 
 // Whatever minimised the window sends it to the tray; a restored window is shown.

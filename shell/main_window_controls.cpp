@@ -7,13 +7,15 @@
 
 #include "codepage936.h"
 #include "display_scale.h"
+#include "resource.h"
+#include "strings.h"
 
 namespace shell {
 
 namespace {
 
 // The result list's columns and their widths at 96 DPI.
-constexpr std::pair<std::string_view, int> kListColumns[] = {{"ID", 50}, {"昵称", 100}};
+constexpr std::pair<UINT, int> kListColumns[] = {{IDS_COLUMN_ID, 50}, {IDS_COLUMN_NICKNAME, 100}};
 
 struct WindowClassOf {
   const wchar_t* name;
@@ -66,7 +68,7 @@ void MainWindow::OnCreate() {
 // The window's fonts at its scale. The controls are given the new ones before the old ones go;
 // they are drawn with them when the window is next painted.
 void MainWindow::MakeFonts() {
-  std::wstring yahei = platform::Utf16FromGbk("微软雅黑");
+  std::wstring yahei = Text(IDS_FONT_YAHEI);
   auto yaheiOf = [&](int pixels) {
     return CreateFontW(-Scaled(pixels, dpi_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, yahei.c_str());
@@ -122,7 +124,7 @@ void MainWindow::CreateControls() {
       ListView_SetTextBkColor(control, Rgb(0xFFFFFF));
       ListView_SetBkColor(control, Rgb(0xFFFFFF));
       for (int c = 0; c < 2; ++c) {
-        std::wstring header = platform::Utf16FromGbk(kListColumns[c].first);
+        std::wstring header = Text(kListColumns[c].first);
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
         column.fmt = LVCFMT_LEFT;
