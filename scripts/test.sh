@@ -80,7 +80,18 @@ timed() {
 timed "native tests" ctest --preset native -j 2
 timed "asan tests" setarch -R ctest --preset asan -j 2
 timed "tsan tests" setarch -R ctest --preset tsan -j 2
-timed "fuzz tests" ctest --preset fuzz  # a fixed seed and runs; scripts/fuzz.sh fuzzes on
+# The fuzz targets replay their corpus and fuzz from a fixed seed for a fixed number of runs
+# (scripts/fuzz.sh fuzzes on): no time bound, so they run beside the Windows suites below, at the
+# lowest priority, in the time those leave a core idle.
+fuzz_log=build/fuzz/fuzz-tests.log
+(
+  started=$SECONDS
+  result=0
+  nice -n 19 ctest --preset fuzz >"$fuzz_log" 2>&1 || result=1
+  echo "== fuzz tests in $((SECONDS - started)) s, beside the Windows suites" >>"$fuzz_log"
+  exit $result
+) &
+fuzz_pid=$!
 
 source scripts/wine-env.sh
 trap wine_env_stop EXIT
@@ -89,7 +100,7 @@ win32_how="not run"
 emulated_pid=
 # Where qemu-i386 stands in for the 32-bit CPU, the emulated suite runs beside the win64 suites,
 # in a display and prefix of its own and at the lowest priority: those mostly wait on their
-# window, one process at a time, and leave a core to it (a half of its 100 s otherwise).
+# window, one process at a time, and leave a core to it and to the fuzz tests.
 if [ "$cpu" = emulated ] && [ "${NICKGEN_WIN32_FULL:-0}" != 1 ] && wine_runs win32; then
   echo "== win32: the kernel executes no 32-bit code, qemu-i386 does; the emulated suite in a WoW64 prefix, beside the win64 suites" >&2
   emulated_log=build/win32/emulated-suite.log
@@ -129,6 +140,10 @@ if [ -n "$emulated_pid" ]; then
   echo "== waited $((SECONDS - started)) s for the emulated suite after the win64 suites" >&2
   win32_how="emulated: its own suite under qemu-i386 (log: $emulated_log)"
 fi
+started=$SECONDS
+wait "$fuzz_pid" || status=1
+cat "$fuzz_log" >&2
+echo "== waited $((SECONDS - started)) s for the fuzz tests after the Windows suites" >&2
 [ -z "$not_run" ] || echo "== NOT RUN on this machine:$not_run (see above)" >&2
 echo "== the shipped 32-bit build ran $win32_how" >&2
 echo "== test.sh: $([ $status = 0 ] && echo passed || echo FAILED) in $SECONDS s" >&2
