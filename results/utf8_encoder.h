@@ -50,10 +50,14 @@ class Utf8Encoder {
     const auto* end = p + gbk.size();
     while (p < end) {
       unsigned lead = *p;
-      if (nickname::GbkStep(gbk, static_cast<std::size_t>(p - begin)) == 1) {
-        *next++ = lead < 0x80 ? static_cast<char>(lead) : '?';  // a lead byte that ends the text
+      if (lead < 0x80) {
+        *next++ = static_cast<char>(lead);
         ++p;
         continue;
+      }
+      if (nickname::GbkStep(gbk, static_cast<std::size_t>(p - begin)) == 1) {
+        *next++ = '?';  // a lead byte that ends the text
+        break;
       }
       unsigned trail = p[1];
       p += 2;

@@ -80,39 +80,51 @@ timed() {
 timed "native tests" ctest --preset native -j 2
 timed "asan tests" setarch -R ctest --preset asan -j 2
 timed "tsan tests" setarch -R ctest --preset tsan -j 2
+# beside NAME LOG COMMAND...: runs the command (or function) in the background at the lowest
+# priority, beside the Windows suites below: those drive one window at a time and mostly wait on
+# it, leaving a core idle. Its output goes to LOG; `joined NAME` waits for it, shows the log and
+# keeps its failure.
+declare -A beside_pid=() beside_log=()
+beside() {
+  local name=$1 log=$2
+  shift 2
+  (
+    renice -n 19 -p $BASHPID >/dev/null
+    started=$SECONDS
+    result=0
+    "$@" || result=1
+    echo "== $name in $((SECONDS - started)) s, beside the Windows suites"
+    exit $result
+  ) >"$log" 2>&1 &
+  beside_pid[$name]=$! beside_log[$name]=$log
+}
+joined() {
+  local name=$1 started=$SECONDS
+  wait "${beside_pid[$name]}" || status=1
+  cat "${beside_log[$name]}" >&2
+  echo "== waited $((SECONDS - started)) s for the $name after the Windows suites" >&2
+}
 # The fuzz targets replay their corpus and fuzz from a fixed seed for a fixed number of runs
-# (scripts/fuzz.sh fuzzes on): no time bound, so they run beside the Windows suites below, at the
-# lowest priority, in the time those leave a core idle.
-fuzz_log=build/fuzz/fuzz-tests.log
-(
-  started=$SECONDS
-  result=0
-  nice -n 19 ctest --preset fuzz >"$fuzz_log" 2>&1 || result=1
-  echo "== fuzz tests in $((SECONDS - started)) s, beside the Windows suites" >>"$fuzz_log"
-  exit $result
-) &
-fuzz_pid=$!
+# (scripts/fuzz.sh fuzzes on): no time bound to miss.
+beside "fuzz tests" build/fuzz/fuzz-tests.log ctest --preset fuzz
 
 source scripts/wine-env.sh
 trap wine_env_stop EXIT
 not_run=
 win32_how="not run"
-emulated_pid=
+emulated=
 # Where qemu-i386 stands in for the 32-bit CPU, the emulated suite runs beside the win64 suites,
-# in a display and prefix of its own and at the lowest priority: those mostly wait on their
-# window, one process at a time, and leave a core to it and to the fuzz tests.
+# in a display and prefix of its own.
+emulated_suite() {
+  export NICKGEN_WINE_WOW64=1
+  trap wine_env_stop EXIT
+  wine_env_start "$PWD/build/win32" && bash tests/emulated/win32_emulated_test.sh "$PWD"
+}
 if [ "$cpu" = emulated ] && [ "${NICKGEN_WIN32_FULL:-0}" != 1 ] && wine_runs win32; then
   echo "== win32: the kernel executes no 32-bit code, qemu-i386 does; the emulated suite in a WoW64 prefix, beside the win64 suites" >&2
-  emulated_log=build/win32/emulated-suite.log
-  (
-    started=$SECONDS
-    export NICKGEN_WINE_WOW64=1
-    trap wine_env_stop EXIT
-    wine_env_start "$PWD/build/win32" || exit 1
-    nice -n 19 bash tests/emulated/win32_emulated_test.sh "$PWD" || exit 1
-    echo "== emulated win32 suite in $((SECONDS - started)) s" >&2
-  ) >"$emulated_log" 2>&1 &
-  emulated_pid=$!
+  emulated=build/win32/emulated-suite.log
+  beside "emulated win32 suite" "$emulated" emulated_suite
+  win32_how="emulated: its own suite under qemu-i386 (log: $emulated)"
 fi
 for preset in win64 win32; do
   if ! wine_runs "$preset"; then
@@ -121,7 +133,7 @@ for preset in win64 win32; do
     if [ "$preset" = win64 ] || [ "${NICKGEN_REQUIRE_WIN32:-0}" = 1 ]; then status=1; fi
     continue
   fi
-  [ "$preset" = win32 ] && [ -n "$emulated_pid" ] && continue
+  [ "$preset" = win32 ] && [ -n "$emulated" ] && continue
   if [ "$preset" = win32 ] && [ "$cpu" = native ]; then
     win32_how="natively: the full win32 suites under $(wine_loader win32)"
   elif [ "$preset" = win32 ]; then
@@ -133,17 +145,8 @@ for preset in win64 win32; do
   timed "$preset suites" ctest --preset "$preset"
   wine_env_stop
 done
-if [ -n "$emulated_pid" ]; then
-  started=$SECONDS
-  wait "$emulated_pid" || status=1
-  cat "$emulated_log" >&2
-  echo "== waited $((SECONDS - started)) s for the emulated suite after the win64 suites" >&2
-  win32_how="emulated: its own suite under qemu-i386 (log: $emulated_log)"
-fi
-started=$SECONDS
-wait "$fuzz_pid" || status=1
-cat "$fuzz_log" >&2
-echo "== waited $((SECONDS - started)) s for the fuzz tests after the Windows suites" >&2
+[ -z "$emulated" ] || joined "emulated win32 suite"
+joined "fuzz tests"
 [ -z "$not_run" ] || echo "== NOT RUN on this machine:$not_run (see above)" >&2
 echo "== the shipped 32-bit build ran $win32_how" >&2
 echo "== test.sh: $([ $status = 0 ] && echo passed || echo FAILED) in $SECONDS s" >&2
