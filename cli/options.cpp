@@ -71,6 +71,55 @@ static_assert(NamesEvery(kPoolWords, nickname::kCharPools), "a word for every po
 static_assert(NamesEvery(kFormatWords, results::kFormats, std::optional(Format::Export)),
               "a word for every format but the export");
 
+// How many meanings the words have: one word of each is shown.
+template <typename T, std::size_t N>
+constexpr std::size_t MeaningCount(const Words<T, N>& words) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    bool first = true;
+    for (std::size_t j = 0; j < i; ++j) first = first && words[j].second != words[i].second;
+    count += first ? 1 : 0;
+  }
+  return count;
+}
+
+// How many "{}" a help text has.
+constexpr std::size_t Slots(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find("{}"); at != std::string_view::npos; at = text.find("{}", at + 2)) ++count;
+  return count;
+}
+
+// --help's texts for the options that take a word, with line breaks where --help has them: a
+// "{}" for each shown word, which the table fills in, so that a word added to a table and not
+// to its text fails to compile.
+constexpr std::string_view kHeadHelp =
+    "{}, {} (a single surname), {} (a compound\n"
+    "surname), {} (a common compound surname) or {}\n"
+    "(default none; prefix when only --prefix is given)";
+constexpr std::string_view kEncodingHelp =
+    "{} or {}, the bytes standard output gets (default\n"
+    "utf-8); a Windows console gets characters whatever its\n"
+    "code page, which nickgen leaves as it is";
+constexpr std::string_view kFormatHelp =
+    "{} (a nickname a line), {} (ID, nickname and reading,\n"
+    "tab-separated), {} (RFC 4180, a header row, CR LF) or\n"
+    "{} (a JSON object a line, UTF-8); with --output, the\n"
+    "file gets this format instead of the export format";
+constexpr std::string_view kPoolHelp =
+    "the characters a body draws from: {} (the window's\n"
+    "1849), {} (the 3500 of level 1 of the Table of General\n"
+    "Standard Chinese Characters) or {} (all 6763 of GB2312)";
+constexpr std::string_view kPinyinHelp =
+    "a reading beside every nickname in pinyin: {} (tone\n"
+    "marks, syllables apart; the default) or, as --pinyin=ascii,\n"
+    "{} (letters only: ouyangmingyue)";
+static_assert(Slots(kHeadHelp) == MeaningCount(kHeadWords), "--head's help names every kind");
+static_assert(Slots(kEncodingHelp) == MeaningCount(kEncodingWords), "--encoding's help names every encoding");
+static_assert(Slots(kFormatHelp) == MeaningCount(kFormatWords), "--format's help names every format");
+static_assert(Slots(kPoolHelp) == MeaningCount(kPoolWords), "--chars's help names every pool");
+static_assert(Slots(kPinyinHelp) == MeaningCount(kPinyinWords), "--pinyin's help names every style");
+
 // The first word of each meaning.
 template <typename T, std::size_t N>
 std::vector<std::string> Shown(const Words<T, N>& words) {
@@ -94,6 +143,19 @@ std::string Wants(std::string_view option, const Words<T, N>& words) {
     text += shown[i];
   }
   return text;
+}
+
+// The help text with the option's shown words in its "{}", in the table's order.
+template <typename T, std::size_t N>
+std::string Described(std::string_view help, const Words<T, N>& words) {
+  std::string text;
+  std::size_t start = 0;
+  for (const std::string& word : Shown(words)) {
+    std::size_t slot = help.find("{}", start);
+    text.append(help.substr(start, slot - start)).append(word);
+    start = slot + 2;
+  }
+  return text.append(help.substr(start));
 }
 
 // The text in lines of at most width columns, each after indent spaces but the first.
@@ -207,10 +269,7 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
       ->option_text("N")
       ->transform(
           whole("--count wants a whole number of 0 or more", 0, std::numeric_limits<std::int64_t>::max()));
-  app.add_option("-H,--head", options.head,
-                 "none, single (a single surname), compound (a compound\n"
-                 "surname), common (a common compound surname) or prefix\n"
-                 "(default none; prefix when only --prefix is given)")
+  app.add_option("-H,--head", options.head, Described(kHeadHelp, kHeadWords))
       ->option_text("KIND")
       ->transform(oneOf("--head", kHeadWords));
   app.add_option("-p,--prefix", options.prefix, "the head for --head prefix")->option_text("TEXT");
@@ -229,10 +288,7 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                             if (!ReadLength(value)) return std::nullopt;
                             return value;
                           }));
-  app.add_option("-e,--encoding", options.encoding,
-                 "utf-8 or gbk, the bytes standard output gets (default\n"
-                 "utf-8); a Windows console gets characters whatever its\n"
-                 "code page, which nickgen leaves as it is")
+  app.add_option("-e,--encoding", options.encoding, Described(kEncodingHelp, kEncodingWords))
       ->option_text("ENC")
       ->transform(oneOf("--encoding", kEncodingWords));
   app.add_option("-o,--output", options.output,
@@ -244,17 +300,10 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
         return value.empty() ? refusal = "--output wants a file name" : std::string();
       });
   app.add_flag("--numbered", options.numbered, "the same as --format tsv");
-  app.add_option("--format", options.format,
-                 "text (a nickname a line), tsv (ID, nickname and reading,\n"
-                 "tab-separated), csv (RFC 4180, a header row, CR LF) or\n"
-                 "jsonl (a JSON object a line, UTF-8); with --output, the\n"
-                 "file gets this format instead of the export format")
+  app.add_option("--format", options.format, Described(kFormatHelp, kFormatWords))
       ->option_text("FMT")
       ->transform(oneOf("--format", kFormatWords));
-  app.add_option("--chars", options.chars,
-                 "the characters a body draws from: default (the window's\n"
-                 "1849), common (the 3500 of level 1 of the Table of General\n"
-                 "Standard Chinese Characters) or gb2312 (all 6763 of GB2312)")
+  app.add_option("--chars", options.chars, Described(kPoolHelp, kPoolWords))
       ->option_text("POOL")
       ->transform(oneOf("--chars", kPoolWords));
   app.add_option("--exclude", options.exclude,
@@ -266,10 +315,7 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                  "the same for every Han character of FILE (UTF-8; lines\n"
                  "that start with # are comments)")
       ->option_text("FILE");
-  app.add_flag("--pinyin{marks}", options.pinyin,
-               "a reading beside every nickname in pinyin: marks (tone\n"
-               "marks, syllables apart; the default) or, as --pinyin=ascii,\n"
-               "ascii (letters only: ouyangmingyue)")
+  app.add_flag("--pinyin{marks}", options.pinyin, Described(kPinyinHelp, kPinyinWords))
       ->disable_flag_override(false)
       ->transform(oneOf("--pinyin", kPinyinWords));
   app.add_option("--seed", options.seed,
