@@ -36,4 +36,15 @@ std::optional<std::string> ExactCodePageFromUtf16(unsigned codePage, std::wstrin
   return bytes;
 }
 
+std::u32string CodePointsOf(std::wstring_view text) {
+  std::u32string points;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    points.push_back(c);
+  }
+  return points;
+}
+
 }  // namespace platform

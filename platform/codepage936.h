@@ -19,6 +19,9 @@ std::string CodePageFromUtf16(unsigned codePage, std::wstring_view text);
 // nullopt when a character cannot be held exactly (no best-fit substitutes).
 std::optional<std::string> ExactCodePageFromUtf16(unsigned codePage, std::wstring_view text);
 
+// The code points of UTF-16 text: a surrogate pair is one, a lone surrogate stays as it is.
+std::u32string CodePointsOf(std::wstring_view text);
+
 inline std::wstring Utf16FromGbk(std::string_view gbk) { return Utf16FromCodePage(kGbkCodePage, gbk); }
 inline std::string GbkFromUtf16(std::wstring_view text) { return CodePageFromUtf16(kGbkCodePage, text); }
 inline std::string Utf8FromUtf16(std::wstring_view text) { return CodePageFromUtf16(kUtf8CodePage, text); }

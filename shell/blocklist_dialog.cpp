@@ -4,6 +4,7 @@
 
 #include "characters.h"
 #include "codec.h"
+#include "codepage936.h"
 #include "resource.h"
 #include "strings.h"
 
@@ -11,10 +12,7 @@ namespace shell {
 
 Blocklist BlockedIn(std::wstring_view text) {
   std::vector<char32_t> han;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+  for (char32_t c : platform::CodePointsOf(text)) {
     if (nickname::IsHanCharacter(c)) han.push_back(c);
   }
   std::sort(han.begin(), han.end());

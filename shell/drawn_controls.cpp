@@ -172,6 +172,13 @@ LRESULT LinkLabel::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefSubclassProc(hwnd_, message, wParam, lParam);
 }
 
+void DrawLabelText(HDC dc, std::string_view gbk, RECT area, TextAlign align) {
+  std::wstring text = platform::Utf16FromGbk(gbk);
+  SetBkMode(dc, TRANSPARENT);
+  UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (align == TextAlign::Centre ? DT_CENTER : DT_LEFT);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
+}
+
 void LinkLabel::Paint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(hwnd_, &paint);
@@ -182,12 +189,8 @@ void LinkLabel::Paint() {
   DeleteObject(brush);
   COLORREF colour = hover_ ? entry_->hoverColour : visited_ ? entry_->visitedColour : entry_->textColour;
   SetTextColor(dc, colour);
-  SetBkMode(dc, TRANSPARENT);
   HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
-  std::wstring text = platform::Utf16FromGbk(entry_->text);
-  UINT format =
-      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (entry_->align == TextAlign::Centre ? DT_CENTER : DT_LEFT);
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
+  DrawLabelText(dc, entry_->text, area, entry_->align);
   SelectObject(dc, old);
   EndPaint(hwnd_, &paint);
 }

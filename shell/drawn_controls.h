@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "layout.h"
 #include "picture.h"
@@ -36,6 +37,9 @@ class PictureButton {
   std::string base_;  // the pictures' resource base name
   Picture normal_, hover_, pressed_;
 };
+
+// A label's text in one line, in the colour and font the context holds, on a clear background.
+void DrawLabelText(HDC dc, std::string_view gbk, RECT area, TextAlign align);
 
 // Text in the normal, hover or visited colour and the control's font, a hand pointer, and the
 // address opened with the shell's "open" verb when the left button goes down on it.

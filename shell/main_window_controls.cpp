@@ -224,14 +224,9 @@ void MainWindow::OnDrawItem(const DRAWITEMSTRUCT* item) {
   const ControlEntry& entry = MainWindowControls()[index];
   FillRect(item->hDC, &item->rcItem, BrushFor(SurfaceColour(index)));
   if (entry.text.empty()) return;
-  std::wstring text = platform::Utf16FromGbk(entry.text);
-  RECT area = item->rcItem;
-  SetBkMode(item->hDC, TRANSPARENT);
   SetTextColor(item->hDC, entry.textColour == kNoColour ? Rgb(0x000000) : entry.textColour);
   HGDIOBJ old = SelectObject(item->hDC, FontFor(entry.font));
-  UINT format =
-      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (entry.align == TextAlign::Centre ? DT_CENTER : DT_LEFT);
-  DrawTextW(item->hDC, text.c_str(), static_cast<int>(text.size()), &area, format);
+  DrawLabelText(item->hDC, entry.text, item->rcItem, entry.align);
   SelectObject(item->hDC, old);
 }
 

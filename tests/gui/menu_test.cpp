@@ -173,8 +173,11 @@ TEST_F(MenuTest, TheBlocklistDialogCountsHanCharactersAndKeepsThemOut) {
     Choose(IDM_BLOCKLIST);
     user.join();
   };
-  answer(L"的一 是x,y 的 😀", false);
-  EXPECT_EQ(countLine, "屏蔽 3 个字") << "的, 一, 是, once each; nothing but Han characters";
+  std::wstring typed = L"的一 是x,y 的 😀\U00020000";
+  typed.push_back(static_cast<wchar_t>(0xD840));  // a lone surrogate, as a broken paste can leave
+  answer(typed.c_str(), false);
+  EXPECT_EQ(countLine, "屏蔽 4 个字")
+      << "的, 一, 是, U+20000 (a surrogate pair), once each; no emoji, no lone surrogate, no letters";
   EXPECT_TRUE(window.choices().blocked.empty()) << "cancelled";
   const std::wstring blocked =
       L"的一是在不了有和人这中大为上个国我以要他时来用们生到作地于出就分对成会可主发年动";
