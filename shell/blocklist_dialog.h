@@ -18,6 +18,11 @@ struct Blocklist {
 };
 Blocklist BlockedIn(std::wstring_view text);
 
+// The most the box takes, in UTF-16 units (a character beyond the Basic Multilingual Plane takes
+// two): room for any real list of characters or words. A paste or typing past it is cut there,
+// and the dialog says so.
+inline constexpr std::size_t kBlocklistLimit = 2'000'000;
+
 class BlocklistDialog {
  public:
   // Shows the dialog, modal to owner, with text in its box; true, with text replaced by what

@@ -9,6 +9,9 @@ namespace shell {
 constexpr UINT kTrayIconMessage = WM_APP + 100;
 // Posted by the close button: the window destroys itself when it arrives.
 constexpr UINT kDeferredDestroyMessage = WM_APP + 101;
+// Posted by the 屏蔽字 dialog to itself when its box cut a paste or typing at the limit: the
+// message box shows once the box has finished the insertion.
+constexpr UINT kBlocklistCutMessage = WM_APP + 102;
 // Posted once by a run's worker as its last act: the list view shows every row.
 constexpr UINT kRunFinishedMessage = WM_APP + 1;
 

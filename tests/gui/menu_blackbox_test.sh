@@ -6,8 +6,9 @@
 # read with OWNED_WINDOW_TEXT, tests/gui/owned_window_text.cpp) and in pictures of its menus:
 #   - F10 and 菜单 open the menu under the button; 字库 shows its choice with a radio bullet;
 #   - 常用字 (Z, C): every character of 5,000 nicknames is a common one;
-#   - 屏蔽字: characters pasted into the dialog (which counts them) and confirmed with Enter
-#     stay out of 20,000 nicknames;
+#   - 屏蔽字: a list of 100,000 characters pasted into the dialog (which counts the Han ones)
+#     and confirmed with Enter: its characters stay out of 20,000 nicknames, and the dialog
+#     opened again holds the whole list;
 #   - runs that cannot be made (a prefix with a blocked character, a pool blocked whole, 不重复
 #     asking more than the options give): a message box says why, list and export stay;
 #   - 不重复: 100,000 nicknames, none twice; a head box switched during a run to a head that
@@ -39,10 +40,12 @@ check() { python3 "$source_dir/tests/gui/menu_check.py" "$source_dir" "$@"; }
 
 title='朔禾 - 昵称生成器'
 save_as='^Save As$'
-# Blocked in the dialog: seven characters of both pools, typed with a repeat and with characters
-# that are no Han characters, which the dialog does not count.
+# Blocked in the dialog: a list of 100,000 characters pasted whole, past the 32,000 an edit box
+# takes by default. It ends in seven characters of both pools, with a repeat and with characters
+# that are no Han characters, which the dialog does not count, as it does not count the rest.
 blocked=的一是了我人在
-blocklist_text="的一是了 我,人在a的"
+blocklist_text="$(printf 'a,b c;%.0s' $(seq 16665))的一是了 我,人在a的"
+[ ${#blocklist_text} = 100000 ]
 
 # The program runs from a folder of its own: the save dialogs open there.
 cp "$exe" "$work/nickname-generator.exe"
@@ -309,7 +312,7 @@ generate "5,000 nicknames"
 export_nicknames common.txt
 check bodies "$work/common.txt" common 5000 2 3 "" || fail "5,000 nicknames with 常用字"
 
-step "屏蔽字: pasted into the dialog, Enter confirms; 20,000 nicknames without them"
+step "屏蔽字: 100,000 characters pasted into the dialog, Enter confirms; 20,000 nicknames without its seven"
 set_blocklist "$blocklist_text" ${#blocked} "$artifacts/blocklist-dialog.png"
 type_options "$window" 2-3 20000
 generate "20,000 nicknames"

@@ -3,10 +3,12 @@
 // message, the readings' tip, the CSV export and 关于.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 #include <unordered_set>
 
+#include "blocklist_dialog.h"
 #include "characters.h"
 #include "export_fixture.h"
 #include "resource.h"
@@ -193,6 +195,62 @@ TEST_F(MenuTest, TheBlocklistDialogCountsHanCharactersAndKeepsThemOut) {
       ASSERT_FALSE(nickname::ContainsAtCharacterBoundary(gbk, name.substr(i, 2))) << name;
     }
   }
+}
+
+TEST_F(MenuTest, TheBlocklistBoxTakesAWholeListAndSaysWhenItCutsOne) {
+  // A megabyte of 20,902 distinct characters (U+4E00 to U+9FA5, GBK holds each) and spaces.
+  constexpr std::size_t kDistinct = 0x9FA5 - 0x4E00 + 1;
+  std::wstring megabyte;
+  for (std::size_t i = 0; megabyte.size() < (1u << 20); ++i) {
+    megabyte += static_cast<wchar_t>(0x4E00 + (i * 7) % kDistinct);
+    if (i % 40 == 39) megabyte += L' ';
+  }
+  const std::wstring tooLong = std::wstring(kBlocklistLimit - 2, L'x') + L"的一是";
+
+  LRESULT limit = 0;
+  std::string countLine, cutMessage;
+  std::size_t heldAfterCut = 0;
+  double pasteMs = 0, openMs = 0;
+  auto elapsedMs = [](auto since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+  };
+  auto user = [&](auto act) {
+    std::thread thread([&] {
+      if (HWND dialog = FindOwnedDialog(window.hwnd(), 10000)) act(dialog, GetDlgItem(dialog, IDC_BLOCKLIST_TEXT));
+    });
+    Choose(IDM_BLOCKLIST);
+    thread.join();
+  };
+  user([&](HWND dialog, HWND box) {
+    limit = SendMessageW(box, EM_GETLIMITTEXT, 0, 0);
+    // As a paste does it; the count is made before the insertion returns.
+    auto started = std::chrono::steady_clock::now();
+    SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(megabyte.c_str()));
+    pasteMs = elapsedMs(started);
+    countLine = platform::GbkFromUtf16(WindowText(GetDlgItem(dialog, IDC_BLOCKLIST_COUNT)));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(static_cast<std::size_t>(limit), kBlocklistLimit);
+  EXPECT_EQ(countLine, "屏蔽 " + std::to_string(kDistinct) + " 个字");
+  EXPECT_EQ(window.choices().blocked.size(), kDistinct);
+  EXPECT_EQ(window.choices().blocklistText, megabyte);
+
+  // Opened again with the megabyte: the whole text is there. Then a paste past the limit is cut
+  // and the dialog says so; cancelled, the megabyte stays.
+  auto opening = std::chrono::steady_clock::now();
+  user([&](HWND dialog, HWND box) {
+    openMs = elapsedMs(opening);
+    EXPECT_EQ(WindowText(box), megabyte);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(tooLong.c_str()));
+    cutMessage = AnswerMessage(dialog);
+    heldAfterCut = static_cast<std::size_t>(GetWindowTextLengthW(box));
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(heldAfterCut, kBlocklistLimit);
+  EXPECT_EQ(cutMessage, "屏蔽字框最多能放 " + std::to_string(kBlocklistLimit) + " 个字符，超出的部分没有放进去。");
+  EXPECT_EQ(window.choices().blocklistText, megabyte);
+  std::printf("a megabyte pasted and counted in %.0f ms; the dialog open with it in %.0f ms\n", pasteMs, openMs);
 }
 
 TEST_F(MenuTest, ARunThatCannotBeMadeIsRefusedAndChangesNothing) {
