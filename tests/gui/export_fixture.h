@@ -2,6 +2,7 @@
 // type a name, confirm.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,9 +65,10 @@ inline HWND FileNameEdit(HWND dialog) {
 }
 
 inline std::wstring WindowText(HWND hwnd) {
-  wchar_t buffer[1024] = {};
-  GetWindowTextW(hwnd, buffer, 1024);
-  return buffer;
+  std::wstring text(static_cast<std::size_t>(std::max(GetWindowTextLengthW(hwnd), 0)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      std::max(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size())), 0)));
+  return text;
 }
 
 // What the user does in the dialog: nothing (cancel) or a name and OK, answering Yes to a

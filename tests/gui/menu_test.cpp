@@ -3,7 +3,6 @@
 // message, the readings' tip, the CSV export and 关于.
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <set>
 #include <thread>
 #include <unordered_set>
@@ -198,25 +197,35 @@ TEST_F(MenuTest, TheBlocklistDialogCountsHanCharactersAndKeepsThemOut) {
 }
 
 TEST_F(MenuTest, TheBlocklistBoxTakesAWholeListAndSaysWhenItCutsOne) {
-  // A megabyte of 20,902 distinct characters (U+4E00 to U+9FA5, GBK holds each) and spaces.
-  constexpr std::size_t kDistinct = 0x9FA5 - 0x4E00 + 1;
+  // A megabyte of 10,451 distinct characters (U+4E00 up, GBK holds each; 11 is prime to their
+  // number, so the steps reach each) and spaces; it leaves about half of every pool.
+  constexpr std::size_t kDistinct = 10451;
   std::wstring megabyte;
   for (std::size_t i = 0; megabyte.size() < (1u << 20); ++i) {
-    megabyte += static_cast<wchar_t>(0x4E00 + (i * 7) % kDistinct);
+    megabyte += static_cast<wchar_t>(0x4E00 + (i * 11) % kDistinct);
     if (i % 40 == 39) megabyte += L' ';
   }
-  const std::wstring tooLong = std::wstring(kBlocklistLimit - 2, L'x') + L"的一是";
+  const std::wstring tooLong = std::wstring(shell::kBlocklistLimit - 2, L'x') + L"的一是";
 
   LRESULT limit = 0;
   std::string countLine, cutMessage;
   std::size_t heldAfterCut = 0;
   double pasteMs = 0, openMs = 0;
-  auto elapsedMs = [](auto since) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+  // <chrono> does not compile with the GBK execution character set: the counter itself.
+  auto now = [] {
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return count.QuadPart;
+  };
+  auto elapsedMs = [&now](LONGLONG since) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now() - since) * 1000.0 / static_cast<double>(frequency.QuadPart);
   };
   auto user = [&](auto act) {
     std::thread thread([&] {
-      if (HWND dialog = FindOwnedDialog(window.hwnd(), 10000)) act(dialog, GetDlgItem(dialog, IDC_BLOCKLIST_TEXT));
+      if (HWND dialog = FindOwnedDialog(window.hwnd(), 10000))
+        act(dialog, GetDlgItem(dialog, IDC_BLOCKLIST_TEXT));
     });
     Choose(IDM_BLOCKLIST);
     thread.join();
@@ -224,33 +233,53 @@ TEST_F(MenuTest, TheBlocklistBoxTakesAWholeListAndSaysWhenItCutsOne) {
   user([&](HWND dialog, HWND box) {
     limit = SendMessageW(box, EM_GETLIMITTEXT, 0, 0);
     // As a paste does it; the count is made before the insertion returns.
-    auto started = std::chrono::steady_clock::now();
+    auto started = now();
     SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(megabyte.c_str()));
     pasteMs = elapsedMs(started);
     countLine = platform::GbkFromUtf16(WindowText(GetDlgItem(dialog, IDC_BLOCKLIST_COUNT)));
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   });
-  EXPECT_EQ(static_cast<std::size_t>(limit), kBlocklistLimit);
+  EXPECT_EQ(static_cast<std::size_t>(limit), shell::kBlocklistLimit);
   EXPECT_EQ(countLine, "屏蔽 " + std::to_string(kDistinct) + " 个字");
   EXPECT_EQ(window.choices().blocked.size(), kDistinct);
   EXPECT_EQ(window.choices().blocklistText, megabyte);
+  auto counting = now();
+  EXPECT_EQ(shell::BlockedIn(megabyte).characters, kDistinct);
+  double countMs = elapsedMs(counting);
+  // A run with it: its start (the options read, the pool and surnames cleared of the list) and
+  // the whole run.
+  Options("1000", "2", "3");
+  auto starting = now();
+  Click(Id::按钮_生成);
+  PumpUntil([&] { return window.rows().size() > 0; }, 10000);
+  double startMs = elapsedMs(starting);
+  EXPECT_TRUE(AwaitRun());
+  double runMs = elapsedMs(starting);
+  for (const auto& name : Nicknames())
+    ASSERT_FALSE(nickname::ContainsAtCharacterBoundary(name, "一")) << name;
 
   // Opened again with the megabyte: the whole text is there. Then a paste past the limit is cut
   // and the dialog says so; cancelled, the megabyte stays.
-  auto opening = std::chrono::steady_clock::now();
+  auto opening = now();
   user([&](HWND dialog, HWND box) {
+    // A message to the box is answered once the dialog has taken its text and waits for the user.
+    SendMessageW(box, EM_GETLIMITTEXT, 0, 0);
     openMs = elapsedMs(opening);
-    EXPECT_EQ(WindowText(box), megabyte);
+    EXPECT_TRUE(WindowText(box) == megabyte) << "the whole text again";
     SendMessageW(box, EM_SETSEL, 0, -1);
     SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(tooLong.c_str()));
     cutMessage = AnswerMessage(dialog);
     heldAfterCut = static_cast<std::size_t>(GetWindowTextLengthW(box));
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   });
-  EXPECT_EQ(heldAfterCut, kBlocklistLimit);
-  EXPECT_EQ(cutMessage, "屏蔽字框最多能放 " + std::to_string(kBlocklistLimit) + " 个字符，超出的部分没有放进去。");
+  EXPECT_EQ(heldAfterCut, shell::kBlocklistLimit);
+  EXPECT_EQ(cutMessage,
+            "屏蔽字框最多能放 " + std::to_string(shell::kBlocklistLimit) + " 个字符，超出的部分没有放进去。");
   EXPECT_EQ(window.choices().blocklistText, megabyte);
-  std::printf("a megabyte pasted and counted in %.0f ms; the dialog open with it in %.0f ms\n", pasteMs, openMs);
+  std::printf(
+      "a megabyte pasted and counted in %.0f ms (the count alone %.0f ms); a run with it: its first "
+      "row after %.0f ms, 1,000 nicknames in %.0f ms; the dialog open with it in %.0f ms\n",
+      pasteMs, countMs, startMs, runMs, openMs);
 }
 
 TEST_F(MenuTest, ARunThatCannotBeMadeIsRefusedAndChangesNothing) {
