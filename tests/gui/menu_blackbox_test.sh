@@ -44,7 +44,7 @@ save_as='^Save As$'
 # takes by default. It ends in seven characters of both pools, with a repeat and with characters
 # that are no Han characters, which the dialog does not count, as it does not count the rest.
 blocked=的一是了我人在
-blocklist_text="$(printf 'a,b c;%.0s' $(seq 16665))的一是了 我,人在a的"
+blocklist_text="$(printf 'a,b c;%.0s' $(seq 16665))的一是了 我,人在的"
 [ ${#blocklist_text} = 100000 ]
 
 # The program runs from a folder of its own: the save dialogs open there.
