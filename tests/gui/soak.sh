@@ -14,7 +14,14 @@ slowest=0
 for cycle in $(seq "$cycles"); do
   "$source_dir/scripts/wine-run.sh" "$exe" >/dev/null 2>&1 &
   pid=$!
-  window=$(find_window '^朔禾 - 昵称生成器$' "$(waited 30)") || fail "no window"
+  # A minute, and what became of the program if no window shows: once, with the machine busy
+  # with other builds as well, no window showed within 30 s, and nothing said why.
+  window=$(find_window '^朔禾 - 昵称生成器$' "$(waited 60)") || {
+    kill -0 "$pid" 2>/dev/null && fail "no window within $(waited 60) s, the program still running"
+    status=0
+    wait "$pid" || status=$?
+    fail "no window: the program ended with exit code $status"
+  }
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool mousemove --sync $(screen_centre 编辑框_生成数) click 1
