@@ -71,15 +71,20 @@ static_assert(NamesEvery(kPoolWords, nickname::kCharPools), "a word for every po
 static_assert(NamesEvery(kFormatWords, results::kFormats, std::optional(Format::Export)),
               "a word for every format but the export");
 
+// Whether word i is the first of its meaning: the one shown.
+template <typename T, std::size_t N>
+constexpr bool FirstOfItsMeaning(const Words<T, N>& words, std::size_t i) {
+  for (std::size_t j = 0; j < i; ++j) {
+    if (words[j].second == words[i].second) return false;
+  }
+  return true;
+}
+
 // How many meanings the words have: one word of each is shown.
 template <typename T, std::size_t N>
 constexpr std::size_t MeaningCount(const Words<T, N>& words) {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < N; ++i) {
-    bool first = true;
-    for (std::size_t j = 0; j < i; ++j) first = first && words[j].second != words[i].second;
-    count += first ? 1 : 0;
-  }
+  for (std::size_t i = 0; i < N; ++i) count += FirstOfItsMeaning(words, i) ? 1 : 0;
   return count;
 }
 
@@ -124,11 +129,8 @@ static_assert(Slots(kPinyinHelp) == MeaningCount(kPinyinWords), "--pinyin's help
 template <typename T, std::size_t N>
 std::vector<std::string> Shown(const Words<T, N>& words) {
   std::vector<std::string> shown;
-  std::vector<T> meanings;
-  for (const auto& [word, meaning] : words) {
-    if (std::find(meanings.begin(), meanings.end(), meaning) != meanings.end()) continue;
-    meanings.push_back(meaning);
-    shown.emplace_back(word);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (FirstOfItsMeaning(words, i)) shown.emplace_back(words[i].first);
   }
   return shown;
 }

@@ -2,7 +2,6 @@
 // type a name, confirm.
 #pragma once
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "strings.h"
 #include "window_fixture.h"
 // clang-format off
 #include <commdlg.h>
@@ -64,12 +64,7 @@ inline HWND FileNameEdit(HWND dialog) {
   return found;
 }
 
-inline std::wstring WindowText(HWND hwnd) {
-  std::wstring text(static_cast<std::size_t>(std::max(GetWindowTextLengthW(hwnd), 0)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      std::max(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size())), 0)));
-  return text;
-}
+using shell::WindowText;  // the whole text
 
 // What the user does in the dialog: nothing (cancel) or a name and OK, answering Yes to a
 // question and giving up when the dialog refuses the name.

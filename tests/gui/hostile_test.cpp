@@ -79,12 +79,6 @@ namespace {
 
 using namespace export_fixture;
 
-std::wstring BoxText(HWND box) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 TEST_F(ExportTest, HugeForeignAndControlTextIsShownAndExportedAsTyped) {
   // 100,000 characters of Chinese, emoji, kana (half-width ones are not in GBK), control
   // characters and a lone surrogate.
@@ -107,7 +101,7 @@ TEST_F(ExportTest, HugeForeignAndControlTextIsShownAndExportedAsTyped) {
   ASSERT_TRUE(Generate());
 
   // What the boxes hold, as code page 936 makes it: "?" for what GBK lacks.
-  std::string head = platform::GbkFromUtf16(BoxText(prefixBox)), tail = platform::GbkFromUtf16(suffix);
+  std::string head = platform::GbkFromUtf16(WindowText(prefixBox)), tail = platform::GbkFromUtf16(suffix);
   EXPECT_GT(head.size(), 100000u);
   EXPECT_NE(tail.find('?'), std::string::npos);
   ASSERT_EQ(ListCount(), 4);
