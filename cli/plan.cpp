@@ -77,6 +77,10 @@ std::string Unmet(const nickname::Recipe& recipe, std::uint64_t count) {
     case Kind::SuffixExcluded:
       return std::string(shortfall.kind == Kind::PrefixExcluded ? "--prefix" : "--suffix") + " holds " +
              GbkToUtf8(std::string_view(bytes, 2)) + ", which --exclude leaves out";
+    case Kind::PrefixBlocked:
+    case Kind::SuffixBlocked:
+      return std::string(shortfall.kind == Kind::PrefixBlocked ? "--prefix" : "--suffix") +
+             " holds the blocked word '" + GbkToUtf8(shortfall.word) + "'";
     case Kind::NoBody:
       return "--exclude leaves no character of the --chars pool";
     case Kind::NoHead:

@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "blocked_words.h"
 #include "characters.h"
 #include "surnames.h"
 
@@ -84,16 +85,31 @@ std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, Lengths l
 Shortfall FindShortfall(const Recipe& recipe, std::uint64_t count) {
   using Kind = Shortfall::Kind;
   if (recipe.Head == HeadKind::Prefix) {
-    if (auto code = FirstExcluded(recipe.PrefixText, recipe.Excluded)) return {Kind::PrefixExcluded, *code};
+    if (auto code = FirstExcluded(recipe.PrefixText, recipe.Excluded))
+      return {Kind::PrefixExcluded, *code, 0, {}};
   }
-  if (auto code = FirstExcluded(recipe.SuffixText, recipe.Excluded)) return {Kind::SuffixExcluded, *code};
-  if (BodyCodes(recipe).empty()) return {Kind::NoBody};
-  if (DistinctHeads(recipe).empty()) return {Kind::NoHead};
+  if (auto code = FirstExcluded(recipe.SuffixText, recipe.Excluded))
+    return {Kind::SuffixExcluded, *code, 0, {}};
+  if (recipe.Words) {
+    std::string_view word;
+    if (recipe.Head == HeadKind::Prefix && !(word = recipe.Words->FirstIn(recipe.PrefixText)).empty())
+      return {Kind::PrefixBlocked, 0, 0, std::string(word)};
+    if (!(word = recipe.Words->FirstIn(recipe.SuffixText)).empty())
+      return {Kind::SuffixBlocked, 0, 0, std::string(word)};
+  }
+  if (BodyCodes(recipe).empty()) return {Kind::NoBody, 0, 0, {}};
+  if (DistinctHeads(recipe).empty()) return {Kind::NoHead, 0, 0, {}};
   if (recipe.Unique) {
     std::uint64_t distinct = DistinctNicknames(recipe);
-    if (count > distinct) return {Kind::TooFew, 0, distinct};
+    if (count > distinct) return {Kind::TooFew, 0, distinct, {}};
   }
   return {};
+}
+
+std::uint64_t MostFruitlessDraws(const Recipe& recipe) {
+  constexpr std::uint64_t kLeast = std::uint64_t{1} << 20, kMost = std::uint64_t{1} << 32;
+  const std::uint64_t distinct = DistinctNicknames(recipe);  // the words not counted
+  return distinct > kMost / 64 ? kMost : std::max(kLeast, 64 * distinct);
 }
 
 }  // namespace nickname

@@ -26,15 +26,35 @@ std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, Lengths l
                                 const std::vector<std::uint16_t>& body);
 
 // What keeps a recipe from giving count nicknames, the first of: the prefix of a prefix head or
-// the suffix holding an excluded character, a pool with no character left, a surname head with no
-// entry left, and (for a batch without repeats) fewer distinct nicknames than count.
+// the suffix holding an excluded character, or a blocked word; a pool with no character left, a
+// surname head with no entry left, and (for a batch without repeats) fewer distinct nicknames
+// than count, blocked words aside (with words the count is an upper bound: a run that finds too
+// few ends after MostFruitlessDraws).
 struct Shortfall {
-  enum class Kind { None, PrefixExcluded, SuffixExcluded, NoBody, NoHead, TooFew };
+  enum class Kind {
+    None,
+    PrefixExcluded,
+    SuffixExcluded,
+    PrefixBlocked,
+    SuffixBlocked,
+    NoBody,
+    NoHead,
+    TooFew
+  };
   Kind kind = Kind::None;
   std::uint16_t code = 0;      // the excluded character (GBK) the prefix or suffix holds
   std::uint64_t distinct = 0;  // TooFew: the distinct nicknames there are
+  std::string word;            // PrefixBlocked, SuffixBlocked: the blocked word (GBK)
   explicit operator bool() const { return kind != Kind::None; }
 };
 Shortfall FindShortfall(const Recipe& recipe, std::uint64_t count);
+
+// How many draws in a row may give no acceptable new nickname (one that holds no blocked word,
+// is not taken and, without repeats, is new) before a run gives up: 64 times the distinct
+// nicknames the recipe can give, blocked words aside, at least 2^20 and at most 2^32. Counted in
+// draws, never in time: a seeded batch ends at the same nickname whatever its threads. A run
+// that can finish runs out of draws in a row with a chance below e^-64 wherever 64 times its
+// distinct nicknames is within the bound.
+std::uint64_t MostFruitlessDraws(const Recipe& recipe);
 
 }  // namespace nickname

@@ -12,7 +12,8 @@ NicknameDrawer::NicknameDrawer(const Recipe& recipe)
       common_(SurnameEntries(HeadKind::CommonCompoundSurname), recipe.Excluded),
       prefix_(recipe.PrefixText),
       suffix_(recipe.SuffixText),
-      lengths_(recipe.LengthBound1, recipe.LengthBound2) {
+      lengths_(recipe.LengthBound1, recipe.LengthBound2),
+      words_(recipe.Words && !recipe.Words->empty() ? recipe.Words : nullptr) {
   for (const std::string& surname : SurnameEntries(HeadKind::SingleSurname)) {
     bool barred = FirstExcluded(surname, recipe.Excluded).has_value();
     singleBarred_.push_back(barred);

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "blocked_words.h"
 #include "hanzi.h"
 #include "random.h"
 #include "recipe.h"
@@ -41,6 +43,8 @@ class NicknameDrawer {
   std::string_view Suffix() const { return suffix_; }
   // Whether every nickname is made of two-byte codes only (no single byte in a prefix or suffix).
   bool CodesOnly() const { return codesOnly_; }
+  // Whether a nickname holds a blocked word: it is drawn again whole.
+  bool Blocked(std::string_view nickname) const { return words_ && words_->Holds(nickname); }
 
   // Writes one nickname with the head at out, which has room for MaxBytes(head); returns its
   // end. headEnd, when given, receives where the head ends. The source is taken by value, and the
@@ -138,6 +142,7 @@ class NicknameDrawer {
   std::uint32_t poolLimit_ = 0;      // 2^30 less 2^30 mod the pool's size
   std::uint64_t poolInverse_ = 0;    // 2^64 / the pool's size, rounded up
   bool codesOnly_ = true;
+  std::shared_ptr<const BlockedWords> words_;
 };
 
 }  // namespace nickname

@@ -84,6 +84,16 @@ class FingerprintSet {
     }
   }
 
+  bool Contains(std::uint64_t fingerprint) const {
+    if (fingerprint == 0) fingerprint = 1;
+    for (std::size_t i = Home(fingerprint);;) {
+      std::uint64_t held = slots_[i];
+      if (held == fingerprint) return true;
+      if (held == 0) return false;
+      if (++i == size_) i = 0;
+    }
+  }
+
   // Brings the fingerprint's first slot towards the cache ahead of its Insert.
   void Prefetch(std::uint64_t fingerprint) const {
 #if defined(__GNUC__)

@@ -5,10 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace nickname {
+
+class BlockedWords;
 
 enum class HeadKind { None, SingleSurname, CompoundSurname, CommonCompoundSurname, Prefix };
 // Every head kind, in the order of the enum: a table indexed by kind has kHeadKinds.size()
@@ -35,6 +38,9 @@ struct Recipe {
   CharPool Pool = CharPool::Default;
   // GBK codes (lead << 8 | trail) that no body holds, nor any table surname a head is drawn from.
   std::vector<std::uint16_t> Excluded;
+  // Words of two or more characters that no nickname holds, anywhere in it; null when none. A
+  // nickname that holds one is drawn again whole.
+  std::shared_ptr<const BlockedWords> Words;
   bool Unique = false;  // no nickname twice in the batch
 };
 

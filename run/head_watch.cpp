@@ -35,7 +35,7 @@ HeadWatch::HeadWatch(const Recipe& recipe, std::uint64_t count) : suffix_(recipe
 Shortfall HeadWatch::Check(HeadKind kind, std::uint64_t rest) const {
   const Head& head = heads_[static_cast<std::size_t>(kind)];
   if (head.fixed || !head.tracked || head.distinct - head.made >= rest) return head.fixed;
-  return {Shortfall::Kind::TooFew, 0, head.distinct - head.made};
+  return {Shortfall::Kind::TooFew, 0, head.distinct - head.made, {}};
 }
 
 void HeadWatch::Made(std::string_view nickname) {

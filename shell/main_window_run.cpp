@@ -54,14 +54,16 @@ void MainWindow::OnGenerateClicked() {
   try {
     runFinished_ = false;
     SetTimer(hwnd_, kRowsTimer, kRowsTimerMs, nullptr);
-    worker_ = std::thread([this, window = hwnd_, button, options = std::move(options), seen = std::move(seen)] {
-      // The user's input comes first: the run takes what the window leaves.
-      SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
-      runEnd_ = nickname::GenerateNicknames(options, head_, rows_, nickname::ExportText, stopRun_, seen.get());
-      EnableWindow(button, TRUE);  // sent to the user-interface thread, which owns the button
-      runFinished_ = true;
-      PostMessageW(window, kRunFinishedMessage, 0, 0);  // fails harmlessly once the window is gone
-    });
+    worker_ =
+        std::thread([this, window = hwnd_, button, options = std::move(options), seen = std::move(seen)] {
+          // The user's input comes first: the run takes what the window leaves.
+          SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+          runEnd_ =
+              nickname::GenerateNicknames(options, head_, rows_, nickname::ExportText, stopRun_, seen.get());
+          EnableWindow(button, TRUE);  // sent to the user-interface thread, which owns the button
+          runFinished_ = true;
+          PostMessageW(window, kRunFinishedMessage, 0, 0);  // fails harmlessly once the window is gone
+        });
   } catch (const std::system_error&) {
     runFinished_ = true;
     KillTimer(hwnd_, kRowsTimer);
@@ -90,8 +92,8 @@ bool MainWindow::CanStart(const nickname::GenerationOptions& options,
 }
 
 // Why a head cannot give what a run wants, in a sentence.
-std::wstring MainWindow::Why(const nickname::Shortfall& shortfall, nickname::HeadKind head, std::uint64_t wanted,
-                             bool running) const {
+std::wstring MainWindow::Why(const nickname::Shortfall& shortfall, nickname::HeadKind head,
+                             std::uint64_t wanted, bool running) const {
   using Kind = nickname::Shortfall::Kind;
   const char code[2] = {static_cast<char>(shortfall.code >> 8), static_cast<char>(shortfall.code & 0xFF)};
   std::wstring character = platform::Utf16FromGbk(std::string_view(code, 2));
@@ -100,12 +102,17 @@ std::wstring MainWindow::Why(const nickname::Shortfall& shortfall, nickname::Hea
       return Text(IDS_WHY_PREFIX, {character});
     case Kind::SuffixExcluded:
       return Text(IDS_WHY_SUFFIX, {character});
+    case Kind::PrefixBlocked:
+      return Text(IDS_WHY_PREFIX_WORD, {platform::Utf16FromGbk(shortfall.word)});
+    case Kind::SuffixBlocked:
+      return Text(IDS_WHY_SUFFIX_WORD, {platform::Utf16FromGbk(shortfall.word)});
     case Kind::NoBody:
       return Text(IDS_WHY_NO_BODY);
     case Kind::NoHead:
       return Text(IDS_WHY_NO_HEAD, {HeadName(head)});
     case Kind::TooFew:
-      if (running) return Text(IDS_WHY_TOO_FEW_LEFT, {HeadName(head), Number(shortfall.distinct), Number(wanted)});
+      if (running)
+        return Text(IDS_WHY_TOO_FEW_LEFT, {HeadName(head), Number(shortfall.distinct), Number(wanted)});
       return Text(IDS_WHY_TOO_FEW, {Number(shortfall.distinct), Number(wanted)});
     case Kind::None:
       break;
@@ -145,7 +152,9 @@ nickname::HeadKind MainWindow::CheckedHead() const {
   return nickname::HeadKind::None;
 }
 
-std::string MainWindow::EditText(ControlId edit) const { return platform::GbkFromUtf16(WindowText(Control(edit))); }
+std::string MainWindow::EditText(ControlId edit) const {
+  return platform::GbkFromUtf16(WindowText(Control(edit)));
+}
 
 bool MainWindow::IsChecked(ControlId box) const {
   return SendMessageW(Control(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
