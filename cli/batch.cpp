@@ -79,7 +79,9 @@ struct Chunk {
   Buffer<std::uint64_t> fingerprints;  // with --unique
   Buffer<char> redrawnBytes;           // --unique's replacements, back to back
   std::vector<Redrawn> redrawn;
-  Buffer<char> bytes;  // what goes out
+  std::uint64_t nextStream = 0;  // the next of the chunk's streams for a nickname drawn again
+  bool exhausted = false;        // count was cut where no acceptable nickname came
+  Buffer<char> bytes;            // what goes out
   Formatted out;
 };
 
@@ -94,20 +96,35 @@ class Maker {
     chunk.first = number * chunkSize_;
     chunk.count =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(chunkSize_, settings_.count - chunk.first));
+    chunk.exhausted = false;
   }
 
-  // Draws the chunk's nicknames from its own stream; false when stopped. Every nickname is
-  // readable kSlack bytes past its start.
+  // Draws the chunk's nicknames from its own stream, each drawn again (from the chunk's next
+  // stream) while it holds a blocked word or, without --unique, is taken; false when stopped.
+  // Every nickname is readable kSlack bytes past its start. Where settings.fruitless draws in a
+  // row give nothing acceptable, the chunk ends before that nickname.
   bool Draw(Chunk& chunk) const {
     char* out = chunk.drawn.Prepare(drawer_.MaxBytes() * chunk.count + kSlack);
     std::string_view* nicknames = chunk.nicknames.Prepare(chunk.count);
     std::uint32_t* surnames = settings_.surnames ? chunk.surnames.Prepare(chunk.count) : nullptr;
     std::uint64_t* fingerprints = settings_.unique ? chunk.fingerprints.Prepare(chunk.count) : nullptr;
     const std::uint64_t key = ChunkKey(settings_.seed, chunk.number);
+    chunk.nextStream = chunk.count;
     for (std::uint32_t i = 0; i < chunk.count; ++i) {
       if (Stopped()) return false;
       char* headEnd = nullptr;
       char* end = drawer_.Draw(out, NicknameStream(key, i), &headEnd);
+      for (std::uint64_t fruitless = 1;
+           !Acceptable(std::string_view(out, static_cast<std::size_t>(end - out))); ++fruitless) {
+        if (fruitless == settings_.fruitless) {
+          chunk.count = i;
+          chunk.exhausted = true;
+          break;
+        }
+        if (fruitless % 4096 == 0 && Stopped()) return false;
+        end = drawer_.Draw(out, NicknameStream(key, chunk.nextStream++), &headEnd);
+      }
+      if (chunk.exhausted) break;
       nicknames[i] = std::string_view(out, static_cast<std::size_t>(end - out));
       if (surnames) surnames[i] = SurnameBytes(out, headEnd);
       if (fingerprints) fingerprints[i] = nickname::Fingerprint(nicknames[i]);
@@ -123,22 +140,29 @@ class Maker {
     constexpr std::uint32_t kAhead = 32;
     const std::uint64_t* fingerprints = chunk.fingerprints.data();
     const std::uint64_t key = ChunkKey(settings_.seed, chunk.number);
-    std::uint64_t next = chunk.count;  // a redraw is the chunk's next nickname after those drawn
     std::size_t size = 0;
     for (std::uint32_t i = 0; i < chunk.count; ++i) {
       if (i + kAhead < chunk.count) seen.Prefetch(fingerprints[i + kAhead]);
       if (seen.Insert(fingerprints[i])) continue;
-      for (;;) {
+      // A redraw is the chunk's next stream after those drawn.
+      for (std::uint64_t fruitless = 1;; ++fruitless) {
+        if (fruitless == settings_.fruitless) {
+          chunk.count = i;
+          chunk.exhausted = true;
+          break;
+        }
         if (Stopped()) return false;
         char* start = chunk.redrawnBytes.Grow(size, size + drawer_.MaxBytes() + kSlack) + size;
         char* headEnd = nullptr;
-        auto length =
-            static_cast<std::size_t>(drawer_.Draw(start, NicknameStream(key, next++), &headEnd) - start);
-        if (!seen.Insert(nickname::Fingerprint(std::string_view(start, length)))) continue;
+        auto length = static_cast<std::size_t>(
+            drawer_.Draw(start, NicknameStream(key, chunk.nextStream++), &headEnd) - start);
+        const std::string_view redrawn(start, length);
+        if (drawer_.Blocked(redrawn) || !seen.Insert(nickname::Fingerprint(redrawn))) continue;
         chunk.redrawn.push_back({i, size, length, SurnameBytes(start, headEnd)});
         size += length;
         break;
       }
+      if (chunk.exhausted) break;
     }
     // The replacements take their places once their bytes move no more.
     for (const Redrawn& again : chunk.redrawn) {
@@ -166,6 +190,12 @@ class Maker {
     return nickname::IsSurnameHead(drawer_.Head()) ? static_cast<std::uint32_t>(headEnd - start) : 0;
   }
   bool Stopped() const { return stop_.load(std::memory_order_relaxed) || sys::Interruption() != 0; }
+  // Whether a nickname may be given as drawn: it holds no blocked word and, without --unique
+  // (whose table holds the taken names), it is not taken.
+  bool Acceptable(std::string_view nickname) const {
+    return !drawer_.Blocked(nickname) &&
+           !(settings_.taken && settings_.taken->Contains(nickname::Fingerprint(nickname)));
+  }
 
   const BatchSettings& settings_;
   const nickname::NicknameDrawer& drawer_;
@@ -231,6 +261,7 @@ BatchStatus MakeSerially(const BatchSettings& settings, std::uint32_t chunkSize,
     if (!MakeChunk(maker, chunk, settings.unique)) return BatchStatus::Interrupted;
     if (!writer.Write(chunk)) return Failed();
     progress.Advance(chunk.count);
+    if (chunk.exhausted) return BatchStatus::Exhausted;
   }
   return BatchStatus::Done;
 }
@@ -285,6 +316,7 @@ class Pipeline {
         break;
       }
       progress.Advance(slot.chunk.count);
+      if (slot.chunk.exhausted) status = BatchStatus::Exhausted;
       {
         std::lock_guard lock(mutex_);
         slot.ready = false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "drawer.h"
@@ -49,9 +50,16 @@ struct BatchSettings {
   nickname::FingerprintSet* unique = nullptr;  // when given, no nickname twice (room for count)
   const results::RowWriter* writer = nullptr;  // the output's format
   bool surnames = false;                       // the writer reads each nickname's table surname
+  // Taken names no nickname may be, without --unique (whose table then holds them first).
+  const nickname::FingerprintSet* taken = nullptr;
+  // Draws in a row that give no acceptable new nickname before the batch ends (Exhausted).
+  std::uint64_t fruitless = UINT64_MAX;
+  std::string acceptable;  // what the nicknames must be, for the message: "without a blocked word"
 };
 
-enum class BatchStatus { Done, WriteFailed, OutOfMemory, Interrupted };
+// Exhausted: the batch ended where fruitless draws in a row gave nothing acceptable; what came
+// before that nickname was written.
+enum class BatchStatus { Done, WriteFailed, OutOfMemory, Interrupted, Exhausted };
 
 // Makes the batch and writes it, stopping every thread at the first failed write or at an
 // interruption. The progress display counts what is written.

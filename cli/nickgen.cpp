@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -14,6 +15,8 @@
 
 #include "batch.h"
 #include "characters.h"
+#include "codec.h"
+#include "distinct.h"
 #include "drawer.h"
 #include "exclusions.h"
 #include "file_replacement.h"
@@ -41,8 +44,15 @@ int Fail(std::FILE* err, int code, const std::string& message) {
 }
 
 // The exit code and message for how a batch ended; shown names the output.
-int Ended(std::FILE* err, BatchStatus status, const std::string& shown, const std::string& problem) {
+int Ended(std::FILE* err, BatchStatus status, const BatchSettings& settings, const Progress& progress,
+          const std::string& shown, const std::string& problem) {
   switch (status) {
+    case BatchStatus::Exhausted:
+      return Fail(err, 1,
+                  "made " + std::to_string(progress.done()) + " of the " + std::to_string(settings.count) +
+                      " nicknames: " + std::to_string(settings.fruitless) + " draws in a row gave none " +
+                      settings.acceptable +
+                      (shown.front() == '\'' ? "; " + shown + " is left as it was" : ""));
     case BatchStatus::Done:
       return 0;
     case BatchStatus::Interrupted:
@@ -73,7 +83,7 @@ int WriteFile(const std::string& name, const BatchSettings& settings, Progress& 
   progress.Finish();
   if (status == BatchStatus::Done && !file.Commit()) status = BatchStatus::WriteFailed;
   if (status != BatchStatus::Done) file.Abandon();  // the old file stays, no temporary file is left
-  return Ended(err, status, shown, file.problem());
+  return Ended(err, status, settings, progress, shown, file.problem());
 }
 
 int WriteStream(const BatchSettings& settings, Progress& progress, std::FILE* out, std::FILE* err) {
@@ -90,29 +100,75 @@ int WriteStream(const BatchSettings& settings, Progress& progress, std::FILE* ou
   }
   if (status == BatchStatus::WriteFailed && sys::Interruption()) status = BatchStatus::Interrupted;
   if (status == BatchStatus::WriteFailed && error == EPIPE) return kClosedPipeExitCode;
-  return Ended(err, status, "to standard output", std::strerror(error ? error : EIO));
+  return Ended(err, status, settings, progress, "to standard output", std::strerror(error ? error : EIO));
 }
 
-// Reads the file --exclude-file names a block at a time into its characters; false when it
-// cannot be read. However long the file, what is kept is a set of characters.
-bool ReadExcludeFile(const std::string& name, ExcludeFile& file) {
+// Reads a file a block at a time into feed (which takes bytes and gives false to stop); false
+// when it cannot be read. However long the file, nothing of it is kept but what feed keeps.
+template <class Feed>
+bool ReadFile(const std::string& name, Feed feed) {
   std::filesystem::path path(std::u8string(name.begin(), name.end()));
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return false;  // a folder opens, then fails to read
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
+  std::vector<char> block(1 << 16);
+  bool going = true;
+  while (going && in) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    going = feed(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+  }
+  return !going || in.eof();  // else a read that failed
+}
+
+// --exclude-file's characters; false when it cannot be read.
+bool ReadExcludeFile(const std::string& name, ExcludeFile& file) {
   HanCollector collector;
   collector.AllowComments();
-  std::vector<char> block(1 << 16);
   bool utf8 = true;
-  while (utf8 && in) {
-    in.read(block.data(), static_cast<std::streamsize>(block.size()));
-    utf8 = collector.Feed(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
-  }
-  if (utf8 && !in.eof()) return false;  // a read that failed
+  if (!ReadFile(name, [&](std::string_view bytes) { return utf8 = collector.Feed(bytes); })) return false;
   file.utf8 = utf8 && collector.Finish();
   if (file.utf8) file.characters = collector.Characters();
   return true;
+}
+
+// A list file into take, entry by entry: the problem to report, empty when it was read whole.
+std::string ReadList(const std::string& option, const std::string& name, std::size_t longest,
+                     const std::function<void(std::string_view)>& take) {
+  ListReader reader(longest, take);
+  if (!ReadFile(name, [&reader](std::string_view bytes) { return reader.Feed(bytes); }))
+    return "cannot read " + option + " '" + name + "'";
+  if (!reader.Finish()) return option + " '" + name + "': " + reader.problem();
+  return {};
+}
+
+// The words of --exclude-word and --exclude-words, their automaton finished; the problem to
+// report, empty when there is none.
+std::string ReadWords(const Options& options, WordList& list) {
+  for (const std::string& word : options.excludeWords) {
+    std::size_t characters = 0;
+    for (unsigned char b : word) characters += (b & 0xC0) != 0x80;
+    if (characters > nickname::BlockedWords::kLongestWord)
+      return "--exclude-word: a word of at most " + std::to_string(nickname::BlockedWords::kLongestWord) +
+             " characters";
+    if (!list.Add(word)) return "--exclude-word holds text that is not UTF-8";
+  }
+  if (options.wordsFile) {
+    std::string problem =
+        ReadList("--exclude-words", *options.wordsFile, nickname::BlockedWords::kLongestWord,
+                 [&list](std::string_view word) { list.Add(word); });
+    if (!problem.empty()) return problem;
+  }
+  list.words->Finish();
+  return {};
+}
+
+// The fingerprints of --exclude-names' names as GBK (a name GBK cannot hold is no nickname).
+std::string ReadNames(const Options& options, std::vector<std::uint64_t>& taken) {
+  if (!options.namesFile) return {};
+  return ReadList("--exclude-names", *options.namesFile, kLongestName, [&taken](std::string_view name) {
+    if (auto gbk = results::Utf8ToGbk(name)) taken.push_back(nickname::Fingerprint(*gbk));
+  });
 }
 
 // How much memory, for a message: MiB below a GiB, else GiB.
@@ -126,25 +182,43 @@ std::string Amount(std::uint64_t bytes) {
   return text;
 }
 
-// --unique's table, or the problem when it is more than the process can have: the table is
-// made whole before the first nickname, and never grows.
-std::string UniqueTable(std::uint64_t count, std::unique_ptr<nickname::FingerprintSet>& seen) {
+// The table of fingerprints for --unique's nicknames and the taken names, or for the taken names
+// alone; the problem when it is more than the process can have: the table is made whole before
+// the first nickname, and never grows.
+std::string FingerprintTable(std::uint64_t count, bool unique, std::uint64_t taken,
+                             std::unique_ptr<nickname::FingerprintSet>& table) {
   // Besides the table: the chunks, the output's buffers and the program itself.
   constexpr std::uint64_t kBeside = std::uint64_t{64} << 20;
-  const std::uint64_t table = nickname::FingerprintSet::TableBytes(count);
+  const std::uint64_t entries = unique ? (count > UINT64_MAX - taken ? UINT64_MAX : count + taken) : taken;
+  const std::uint64_t bytes = nickname::FingerprintSet::TableBytes(entries);
   const std::uint64_t available = sys::MemoryAvailable();
-  const std::uint64_t needed = table > UINT64_MAX - kBeside ? UINT64_MAX : table + kBeside;
-  const std::string refusal = "--unique needs " + Amount(needed) + " of memory for " + std::to_string(count) +
-                              " nicknames (12 bytes each), and " + Amount(available) + " is available";
+  const std::uint64_t needed = bytes > UINT64_MAX - kBeside ? UINT64_MAX : bytes + kBeside;
+  std::string what = unique ? std::to_string(count) + " nicknames" : "";
+  if (taken) what += (unique ? " and " : "") + std::to_string(taken) + " taken names";
+  const std::string refusal = std::string(unique ? "--unique" : "--exclude-names") + " needs " +
+                              Amount(needed) + " of memory for " + what + " (12 bytes each), and " +
+                              Amount(available) + " is available";
   // A margin of an eighth of what is available: the system and other programs go on.
   if (available != UINT64_MAX && needed > available - available / 8) return refusal;
   try {
-    seen = std::make_unique<nickname::FingerprintSet>(
-        count, nickname::LargeMemory{sys::AllocateLarge, sys::FreeLarge});
+    table = std::make_unique<nickname::FingerprintSet>(
+        entries, nickname::LargeMemory{sys::AllocateLarge, sys::FreeLarge});
   } catch (const std::bad_alloc&) {
     return refusal;
   }
   return {};
+}
+
+// What a nickname must be to be given, for the message of a batch that ran out of draws.
+std::string Acceptable(bool words, bool taken, bool unique) {
+  std::vector<std::string> parts;
+  if (words) parts.emplace_back("without a blocked word");
+  if (taken) parts.emplace_back("not taken");
+  if (unique) parts.emplace_back("not made before");
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return text;
 }
 
 // Every code a nickname of the recipe can hold: the body's, the surname tables', the prefix's and
@@ -160,11 +234,16 @@ std::vector<std::uint16_t> NicknameCodes(const nickname::Recipe& recipe) {
 }
 
 // Makes the plan's batch and writes it where the plan says.
-int Produce(const Plan& plan, std::FILE* out, std::FILE* err, const ProgressTiming& progressTiming) {
+int Produce(const Plan& plan, std::vector<std::uint64_t> taken, std::FILE* out, std::FILE* err,
+            const ProgressTiming& progressTiming) {
   try {
-    std::unique_ptr<nickname::FingerprintSet> seen;
-    if (plan.recipe.Unique) {
-      if (std::string problem = UniqueTable(plan.count, seen); !problem.empty()) return Fail(err, 1, problem);
+    const bool unique = plan.recipe.Unique, anyTaken = !taken.empty();
+    std::unique_ptr<nickname::FingerprintSet> table;
+    if (unique || anyTaken) {
+      if (std::string problem = FingerprintTable(plan.count, unique, taken.size(), table); !problem.empty())
+        return Fail(err, 1, problem);
+      for (std::uint64_t name : taken) table->Insert(name);
+      taken = {};
     }
     const nickname::NicknameDrawer drawer(plan.recipe);
     const bool gbk = plan.encoding == Encoding::Gbk;
@@ -178,9 +257,17 @@ int Produce(const Plan& plan, std::FILE* out, std::FILE* err, const ProgressTimi
                            &drawer,
                            plan.seed ? *plan.seed : sys::EntropySeed(),
                            plan.jobs.value_or(std::max(1u, std::thread::hardware_concurrency())),
-                           seen.get(),
+                           unique ? table.get() : nullptr,
                            writer.get(),
-                           pinyin != nullptr};
+                           pinyin != nullptr,
+                           unique ? nullptr : table.get(),
+                           UINT64_MAX,
+                           {}};
+    const bool words = plan.recipe.Words != nullptr;
+    if (words || anyTaken || unique) {
+      settings.fruitless = nickname::MostFruitlessDraws(plan.recipe);
+      settings.acceptable = Acceptable(words, anyTaken, unique);
+    }
     if (plan.showSeed)
       std::fprintf(err, "nickgen: seed %llu\n", static_cast<unsigned long long>(settings.seed));
 
@@ -213,11 +300,17 @@ int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
   doing = "reading --exclude-file";
   if (options.excludeFile && !ReadExcludeFile(*options.excludeFile, excludeFile))
     return Fail(err, 2, "cannot read --exclude-file '" + *options.excludeFile + "'");
+  doing = "reading the blocked words";
+  WordList words;
+  if (std::string problem = ReadWords(options, words); !problem.empty()) return Fail(err, 2, problem);
+  doing = "reading --exclude-names";
+  std::vector<std::uint64_t> taken;
+  if (std::string problem = ReadNames(options, taken); !problem.empty()) return Fail(err, 2, problem);
   doing = "resolving the options";
-  Resolved resolved = Resolve(options, excludeFile);
+  Resolved resolved = Resolve(options, excludeFile, words);
   if (!resolved.error.empty()) return Fail(err, 2, resolved.error);
   doing = "making the nicknames";
-  return Produce(resolved.plan, out, err, progressTiming);
+  return Produce(resolved.plan, std::move(taken), out, err, progressTiming);
 }
 
 }  // namespace

@@ -317,6 +317,23 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                  "the same for every Han character of FILE (UTF-8; lines\n"
                  "that start with # are comments)")
       ->option_text("FILE");
+  app.add_option("--exclude-word", options.excludeWords,
+                 "never give a nickname that holds WORD anywhere (a word of\n"
+                 "one character leaves the character out, as --exclude does);\n"
+                 "may be repeated")
+      ->option_text("WORD")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--exclude-words", options.wordsFile,
+                 "the same for every word of FILE (UTF-8, one word a line, at\n"
+                 "most " +
+                     std::to_string(nickname::BlockedWords::kLongestWord) +
+                     " characters; lines that start with # are comments)")
+      ->option_text("FILE");
+  app.add_option("--exclude-names", options.namesFile,
+                 "never give a nickname that is a line of FILE (names already\n"
+                 "taken: UTF-8, one a line, at most " +
+                     std::to_string(kLongestName) + " characters)")
+      ->option_text("FILE");
   app.add_flag("--pinyin{marks}", options.pinyin, Described(kPinyinHelp, kPinyinWords))
       ->disable_flag_override(false)
       ->transform(oneOf("--pinyin", kPinyinWords));

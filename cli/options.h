@@ -27,6 +27,9 @@ struct Options {
   nickname::CharPool chars = nickname::CharPool::Default;
   std::vector<std::string> exclude;        // UTF-8 texts
   std::optional<std::string> excludeFile;  // path, UTF-8
+  std::vector<std::string> excludeWords;   // UTF-8 words, as typed
+  std::optional<std::string> wordsFile;    // path, UTF-8: --exclude-words
+  std::optional<std::string> namesFile;    // path, UTF-8: --exclude-names
   PinyinStyle pinyin = PinyinStyle::None;
   std::optional<std::uint64_t> seed;
   bool showSeed = false;         // print the seed used on standard error
@@ -74,5 +77,7 @@ inline constexpr unsigned kMaxJobs = 1024;
 // The most random characters in a nickname: each is held whole, in every form it takes, before
 // it is written.
 inline constexpr std::int64_t kLongestBody = 1000000;
+// The longest line of --exclude-names, in characters.
+inline constexpr std::size_t kLongestName = 1024;
 
 }  // namespace nickgen

@@ -52,7 +52,8 @@ std::string Together(const Options& options, Plan& plan) {
 
 // The characters --exclude and --exclude-file name, as GBK codes, ascending (a character GBK
 // cannot hold is in no nickname anyway); the problem when a text is not UTF-8.
-std::string Exclusions(const Options& options, const ExcludeFile& file, std::vector<std::uint16_t>& codes) {
+std::string Exclusions(const Options& options, const ExcludeFile& file, const WordList& words,
+                       std::vector<std::uint16_t>& codes) {
   HanCollector collector;
   for (const std::string& text : options.exclude) {
     if (!collector.Feed(text) || !collector.Finish()) return "--exclude holds text that is not UTF-8";
@@ -61,6 +62,8 @@ std::string Exclusions(const Options& options, const ExcludeFile& file, std::vec
     return "--exclude-file '" + *options.excludeFile + "' is not UTF-8 text";
   std::vector<char32_t> han = collector.Characters();
   han.insert(han.end(), file.characters.begin(), file.characters.end());
+  const std::vector<char32_t> oneCharacterWords = words.characters.Characters();
+  han.insert(han.end(), oneCharacterWords.begin(), oneCharacterWords.end());
   codes = results::GbkCodesOf(han);
   return {};
 }
@@ -94,7 +97,7 @@ std::string Unmet(const nickname::Recipe& recipe, std::uint64_t count) {
 
 }  // namespace
 
-Resolved Resolve(const Options& options, const ExcludeFile& excludeFile) {
+Resolved Resolve(const Options& options, const ExcludeFile& excludeFile, const WordList& words) {
   Resolved resolved;
   Plan& plan = resolved.plan;
   nickname::Recipe& recipe = plan.recipe;
@@ -119,8 +122,9 @@ Resolved Resolve(const Options& options, const ExcludeFile& excludeFile) {
                   " random characters in a nickname, which is held whole before it is written");
   recipe.Pool = options.chars;
   recipe.Unique = options.unique;
-  if (std::string error = Exclusions(options, excludeFile, recipe.Excluded); !error.empty())
+  if (std::string error = Exclusions(options, excludeFile, words, recipe.Excluded); !error.empty())
     return refuse(error);
+  if (!words.words->empty()) recipe.Words = words.words;
   if (std::string error = Unmet(recipe, options.count); !error.empty()) return refuse(error);
   plan.count = options.count;
   plan.pinyin = options.pinyin;

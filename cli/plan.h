@@ -44,6 +44,7 @@ struct Resolved {
 // the formats and encodings, the characters GBK cannot hold, the exclusions (those of
 // --exclude-file as read beforehand) and what they leave, the longest nickname, and the distinct
 // nicknames --unique needs. Pure: the same options give the same plan.
-Resolved Resolve(const Options& options, const ExcludeFile& excludeFile = {});
+// The words of --exclude-word and --exclude-words come read (and their automaton finished).
+Resolved Resolve(const Options& options, const ExcludeFile& excludeFile = {}, const WordList& words = {});
 
 }  // namespace nickgen

@@ -31,6 +31,8 @@ class Progress {
   }
   // Clears the line, if one was drawn.
   void Finish();
+  // The nicknames counted so far.
+  std::uint64_t done() const { return done_; }
 
   // The line for done of total after seconds, e.g. "12,345,678 of 100,000,000 nicknames
   // (12%), 9.1 M/s, 0:10 left".
