@@ -422,8 +422,10 @@ const std::vector<ExitStatus>& ExitStatuses() {
   static const std::vector<ExitStatus> statuses = {
       {"0", "every nickname was written"},
       {"1",
-       "the output cannot be written, memory ran out, or --unique's table is more than the "
-       "memory there is; one line says which"},
+       "the output cannot be written, memory ran out, --unique's or --exclude-names' table is "
+       "more than the memory there is, or a batch with blocked words, taken names or --unique "
+       "ran out of draws (2^20 or more in a row gave no nickname it could give; what came "
+       "before is written, an --output file is left as it was); one line says which"},
       {"2",
        "bad arguments, or --unique asks for more nicknames than the options can give; one "
        "line says which, and nothing is written"},

@@ -468,12 +468,29 @@ TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
   Result help = RunTool({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.err, "");
-  const std::set<std::string> options = {
-      "-n, --count N",    "-H, --head KIND",    "-p, --prefix TEXT",  "-s, --suffix TEXT",
-      "-l, --length A-B", "-e, --encoding ENC", "-o, --output FILE",  "    --numbered",
-      "    --format FMT", "    --chars POOL",   "    --exclude TEXT", "    --exclude-file FILE",
-      "    --pinyin",     "    --seed N",       "    --show-seed",    "-j, --jobs N",
-      "    --unique",     "    --quiet",        "-h, --help",         "    --version"};
+  const std::set<std::string> options = {"-n, --count N",
+                                         "-H, --head KIND",
+                                         "-p, --prefix TEXT",
+                                         "-s, --suffix TEXT",
+                                         "-l, --length A-B",
+                                         "-e, --encoding ENC",
+                                         "-o, --output FILE",
+                                         "    --numbered",
+                                         "    --format FMT",
+                                         "    --chars POOL",
+                                         "    --exclude TEXT",
+                                         "    --exclude-file FILE",
+                                         "    --exclude-word WORD",
+                                         "    --exclude-words FILE",
+                                         "    --exclude-names FILE",
+                                         "    --pinyin",
+                                         "    --seed N",
+                                         "    --show-seed",
+                                         "-j, --jobs N",
+                                         "    --unique",
+                                         "    --quiet",
+                                         "-h, --help",
+                                         "    --version"};
   std::set<std::string> shown;
   for (const std::string& line : Lines(help.out)) {
     if (line.rfind("  -", 0) != 0 && line.rfind("      --", 0) != 0) continue;
