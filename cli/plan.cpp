@@ -89,6 +89,7 @@ std::string Unmet(const nickname::Recipe& recipe, std::uint64_t count) {
     case Kind::NoHead:
       return "every surname of that --head holds a character --exclude leaves out";
     case Kind::TooFew:
+    case Kind::Exhausted:  // a run's, after its draws
       break;
   }
   return "--unique: these options give only " + std::to_string(shortfall.distinct) + " distinct nickname" +

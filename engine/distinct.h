@@ -30,6 +30,8 @@ std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, Lengths l
 // surname head with no entry left, and (for a batch without repeats) fewer distinct nicknames
 // than count, blocked words aside (with words the count is an upper bound: a run that finds too
 // few ends after MostFruitlessDraws).
+// Exhausted is a run's, never FindShortfall's: MostFruitlessDraws draws in a row gave nothing
+// acceptable (distinct holds their number).
 struct Shortfall {
   enum class Kind {
     None,
@@ -39,11 +41,12 @@ struct Shortfall {
     SuffixBlocked,
     NoBody,
     NoHead,
-    TooFew
+    TooFew,
+    Exhausted
   };
   Kind kind = Kind::None;
   std::uint16_t code = 0;      // the excluded character (GBK) the prefix or suffix holds
-  std::uint64_t distinct = 0;  // TooFew: the distinct nicknames there are
+  std::uint64_t distinct = 0;  // TooFew: the distinct nicknames there are; Exhausted: the draws
   std::string word;            // PrefixBlocked, SuffixBlocked: the blocked word (GBK)
   explicit operator bool() const { return kind != Kind::None; }
 };

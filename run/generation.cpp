@@ -1,11 +1,13 @@
 #include "generation.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
 
+#include "distinct.h"
 #include "drawer.h"
 #include "head_watch.h"
 #include "memory_reserve.h"
@@ -43,6 +45,9 @@ RunEnd GenerateNicknames(const GenerationOptions& options, const std::atomic<Hea
     HeadWatch watch(options, count);
     std::unique_ptr<FingerprintSet> own;
     if (options.Unique && !seen) seen = (own = std::make_unique<FingerprintSet>(count)).get();
+    // Draws in a row that may give no acceptable new nickname: only words and no repeats refuse one.
+    const std::uint64_t fruitless =
+        options.Words || seen ? MostFruitlessDraws(options) : std::numeric_limits<std::uint64_t>::max();
     std::string buffer = NicknameBuffer(drawer);
     char* headEnd = nullptr;
     auto draw = [&](HeadKind kind) {
@@ -56,8 +61,13 @@ RunEnd GenerateNicknames(const GenerationOptions& options, const std::atomic<Hea
       end.head = head.load(std::memory_order_relaxed);
       if ((end.shortfall = watch.Check(end.head, count - end.made))) break;
       std::string_view nickname = draw(end.head);
-      while (seen && !seen->Insert(Fingerprint(nickname))) {
+      for (std::uint64_t tries = 1;
+           drawer.Blocked(nickname) || (seen && !seen->Insert(Fingerprint(nickname))); ++tries) {
         if (stop.load(std::memory_order_relaxed)) return end;
+        if (tries == fruitless) {
+          end.shortfall = {Shortfall::Kind::Exhausted, 0, fruitless, {}};
+          return end;
+        }
         nickname = draw(end.head);
       }
       if (seen) watch.Made(nickname);

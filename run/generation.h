@@ -20,8 +20,8 @@ struct GenerationOptions : Recipe {
 };
 
 // How a run ended: how many nicknames it made, and the head that could not give the rest when
-// the user changed to it during the run (shortfall says why; kind None when the run ended
-// otherwise: all made, the window going away, memory running out).
+// the user changed to it during the run, or the draws that ran out (shortfall says why; kind
+// None when the run ended otherwise: all made, the window going away, memory running out).
 struct RunEnd {
   std::uint64_t made = 0;
   Shortfall shortfall;

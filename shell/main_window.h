@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "blocklist_dialog.h"
 #include "drawn_controls.h"
 #include "export_dialog.h"
 #include "generation.h"
@@ -47,12 +48,15 @@ class MainWindow {
   // a run takes them when it starts.
   struct Choices {
     nickname::CharPool pool = nickname::CharPool::Default;
-    std::wstring blocklistText;          // as typed into the 屏蔽字 dialog
-    std::vector<std::uint16_t> blocked;  // its Han characters, GBK codes, ascending
+    BlocklistTexts blocklist;                             // as typed into the 屏蔽字 dialog
+    std::vector<std::uint16_t> blocked;                   // its Han characters, GBK codes, ascending
+    std::shared_ptr<const nickname::BlockedWords> words;  // its words; null when none
     bool unique = false;
     bool readings = false;
     // Whether a run can be refused: only the pool, the blocklist and no repeats make it so.
-    bool CanRefuse() const { return pool != nickname::CharPool::Default || !blocked.empty() || unique; }
+    bool CanRefuse() const {
+      return pool != nickname::CharPool::Default || !blocked.empty() || words || unique;
+    }
   };
   const Choices& choices() const { return choices_; }
   // The program menu, under 菜单 (a click on it, or F10): shows it and carries out the choice.

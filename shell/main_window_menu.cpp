@@ -107,10 +107,12 @@ void MainWindow::OnExportCsvChosen() {
 }
 
 void MainWindow::OnBlocklistChosen() {
-  std::wstring text = choices_.blocklistText;
-  if (!BlocklistDialog::Show(hwnd_, text)) return;
-  choices_.blocked = BlockedIn(text).codes;
-  choices_.blocklistText = std::move(text);
+  BlocklistTexts texts = choices_.blocklist;
+  if (!BlocklistDialog::Show(hwnd_, texts)) return;
+  Blocklist blocked = BlockedIn(texts);
+  choices_.blocked = std::move(blocked.codes);
+  choices_.words = std::move(blocked.words);
+  choices_.blocklist = std::move(texts);
 }
 
 // The release version, the same as the program file's properties give, and where the character

@@ -106,6 +106,8 @@ std::wstring MainWindow::Why(const nickname::Shortfall& shortfall, nickname::Hea
       return Text(IDS_WHY_PREFIX_WORD, {platform::Utf16FromGbk(shortfall.word)});
     case Kind::SuffixBlocked:
       return Text(IDS_WHY_SUFFIX_WORD, {platform::Utf16FromGbk(shortfall.word)});
+    case Kind::Exhausted:
+      return Text(IDS_WHY_EXHAUSTED, {Number(shortfall.distinct)});
     case Kind::NoBody:
       return Text(IDS_WHY_NO_BODY);
     case Kind::NoHead:
@@ -141,6 +143,7 @@ nickname::GenerationOptions MainWindow::ReadGenerationOptions() const {
   options.Head = CheckedHead();
   options.Pool = choices_.pool;
   options.Excluded = choices_.blocked;
+  options.Words = choices_.words;
   options.Unique = choices_.unique;
   return options;
 }

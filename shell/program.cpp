@@ -36,7 +36,8 @@ void RunExitRoutines() {
 // The program's folder has to be known before loading; a refusal ends the process here.
 void ProgramStart() {
   if (IsRunningFromArchiveTemp()) {
-    MessageBoxW(nullptr, Text(IDS_ARCHIVE_MESSAGE).c_str(), Text(IDS_ARCHIVE_CAPTION).c_str(), MB_OK | MB_TASKMODAL);
+    MessageBoxW(nullptr, Text(IDS_ARCHIVE_MESSAGE).c_str(), Text(IDS_ARCHIVE_CAPTION).c_str(),
+                MB_OK | MB_TASKMODAL);
     std::exit(0);
   }
 }

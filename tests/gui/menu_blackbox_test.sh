@@ -9,6 +9,8 @@
 #   - 屏蔽字: a list of 100,000 characters pasted into the dialog (which counts the Han ones)
 #     and confirmed with Enter: its characters stay out of 20,000 nicknames, and the dialog
 #     opened again holds the whole list;
+#   - 屏蔽词: 600 words (小 and a character) pasted into the dialog's second box: 20,000
+#     nicknames after the prefix 小 hold none of them, and a prefix holding one is refused;
 #   - runs that cannot be made (a prefix with a blocked character, a pool blocked whole, 不重复
 #     asking more than the options give): a message box says why, list and export stay;
 #   - 不重复: 100,000 nicknames, none twice; a head box switched during a run to a head that
@@ -17,7 +19,7 @@
 #     comma and a quote quoted;
 #   - closed and started again: the default pool, nothing blocked, nothing checked; 关于.
 # Pictures in ARTIFACT_DIR/menu/: menu.png (the menu with 字库 open), blocklist-dialog.png,
-# refused-prefix.png, refused-empty-pool.png, refused-too-few.png, stopped.png (the message
+# blocklist-words.png, refused-prefix-word.png, refused-prefix.png, refused-empty-pool.png, refused-too-few.png, stopped.png (the message
 # boxes over the window), reading-tip.png (the tip under a row), menu-after-restart.png,
 # about.png; failed.png, the screen when a check fails.
 # Usage: menu_blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR OWNED_WINDOW_TEXT
@@ -52,7 +54,7 @@ cp "$exe" "$work/nickname-generator.exe"
 start_program() {
   "$source_dir/scripts/wine-run.sh" "$work/nickname-generator.exe" >/dev/null 2>&1 &
   pid=$!
-  confirmed= confirmed_count=0  # what its 屏蔽字 dialog holds
+  confirmed= confirmed_count=0 confirmed_words= confirmed_word_count=0  # what its 屏蔽字 dialog holds
   window=$(find_window "^$title\$" 30) || fail "no window"
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
@@ -239,43 +241,61 @@ answer() {
   only_the_window "Enter in the box"
 }
 
-# set_blocklist TEXT COUNT [PICTURE]: 屏蔽字 from the menu (B), which shows what was confirmed
-# last; TEXT pasted into the dialog in place of it; the dialog counts COUNT characters; a picture
-# of it kept in PICTURE; Enter confirms.
+# blocklist_texts CHARACTERS WORDS COUNT WORDCOUNT: what the 屏蔽字 dialog shows under its first
+# prompt (owned_window_text leaves out the empty boxes and every CR).
+blocklist_texts() {
+  local text=
+  [ -z "$1" ] || text+="$1"$'\n'
+  text+='含有这些词的昵称不会生成（每行一个词）：'$'\n'
+  [ -z "$2" ] || text+="$2"$'\n'
+  printf '%s屏蔽 %s 个字、%s 个词' "$text" "$3" "$4"
+}
+
+# set_blocklist TEXT COUNT [PICTURE [WORDS WORDCOUNT]]: 屏蔽字 from the menu (B), which shows what
+# was confirmed last; TEXT pasted into the first box in place of it, and WORDS (when given) into
+# the second; the dialog counts COUNT characters and WORDCOUNT words; a picture of it kept in
+# PICTURE; Enter in the first box confirms.
 set_blocklist() {
-  local dialog_X dialog_Y dialog_WIDTH dialog_HEIGHT newline=$'\n'
+  local dialog_X dialog_Y dialog_WIDTH dialog_HEIGHT
+  local words=${4-$confirmed_words} word_count=${5-$confirmed_word_count}
   open_menu 菜单
   menu_keys b
   owned_window 屏蔽字
-  [ "$(sed -n '2,$p' "$work/texts.txt")" = "${confirmed:+$confirmed$newline}屏蔽 $confirmed_count 个字" ] ||
+  [ "$(sed -n '2,$p' "$work/texts.txt")" = "$(blocklist_texts "$confirmed" "$confirmed_words" "$confirmed_count" "$confirmed_word_count")" ] ||
     fail "the 屏蔽字 dialog opens with: $(cut -c1-80 "$work/texts.txt")"
-  offer "$1"
-  # Keys sent to a dialog that has only just shown can go astray under Wine (seen once in a
-  # whole run of the suites: the box then held a text that began as the pasted one but was not
-  # it, and counted right). So while the box holds another text, all of it is selected and the
-  # text pasted again, up to three times in all; the dialog itself has to count what it holds.
-  local attempt held
-  for attempt in 1 2 3; do
-    key_to "$box" ctrl+a ctrl+v
-    for _ in $(seq 20); do
-      [ "$(sed -n 2p "$work/texts.txt")" = "$1" ] && break 2
-      sleep 0.2
-      "$source_dir/scripts/wine-run.sh" "$texts_exe" 屏蔽字 >"$work/texts.txt" </dev/null || true
-    done
-    held=$(sed -n 2p "$work/texts.txt")
-    echo "paste $attempt into the 屏蔽字 box: it holds ${#held} characters, not the ${#1} pasted" \
-      "(it begins with the pasted text: $([ "${held:0:${#1}}" = "$1" ] && echo yes || echo no))" >&2
-  done
-  # What the dialog shows: its prompt, the text and the count.
-  [ "$(sed -n '2,$p' "$work/texts.txt")" = "$1"$'\n'"屏蔽 $2 个字" ] ||
-    fail "the 屏蔽字 dialog shows: $(cut -c1-80 "$work/texts.txt")"
+  paste_into "" "$1" "$(blocklist_texts "$1" "$confirmed_words" "$2" "$confirmed_word_count")"
+  [ -z "${4+given}" ] || paste_into Tab "$4" "$(blocklist_texts "$1" "$4" "$2" "$5")"
   if [ -n "${3:-}" ]; then
     eval "$(xdotool getwindowgeometry --shell --prefix dialog_ "$box")"
     import -window root -crop "${dialog_WIDTH}x$dialog_HEIGHT+$dialog_X+$dialog_Y" +repage "$3"
   fi
-  key_to "$box" Return  # in the box: the dialog's default button
+  [ -z "${4+given}" ] || key_to "$box" shift+Tab  # back to the first box, where Enter is OK's
+  key_to "$box" Return
   only_the_window "Enter in the 屏蔽字 dialog"
-  confirmed=$1 confirmed_count=$2
+  confirmed=$1 confirmed_count=$2 confirmed_words=$words confirmed_word_count=$word_count
+}
+
+# paste_into KEY TEXT SHOWN: after KEY (to reach the box; "" for the first), TEXT pasted in place
+# of what the focused box of the 屏蔽字 dialog holds, until the dialog shows SHOWN under its
+# prompt. Keys sent to a dialog that has only just shown can go astray under Wine (seen once in a
+# whole run of the suites: the box then held a text that began as the pasted one but was not it,
+# and counted right). So while the dialog shows another text, all of the box is selected and the
+# text pasted again, up to three times in all; the dialog itself has to count what it holds.
+paste_into() {
+  local attempt
+  offer "$2"
+  [ -z "$1" ] || key_to "$box" "$1"
+  for attempt in 1 2 3; do
+    key_to "$box" ctrl+a ctrl+v
+    for _ in $(seq 20); do
+      [ "$(sed -n '2,$p' "$work/texts.txt")" = "$3" ] && return 0
+      sleep 0.2
+      "$source_dir/scripts/wine-run.sh" "$texts_exe" 屏蔽字 >"$work/texts.txt" </dev/null || true
+    done
+    echo "paste $attempt into the 屏蔽字 dialog: it shows $(wc -c <"$work/texts.txt") bytes, not the" \
+      "$(printf %s "$3" | wc -c) expected" >&2
+  done
+  fail "the 屏蔽字 dialog shows: $(cut -c1-80 "$work/texts.txt")"
 }
 
 # refused WHY PICTURE KIND ARGUMENT...: 一键 生成 is refused: a message box the window owns says
@@ -319,6 +339,30 @@ generate "20,000 nicknames"
 export_nicknames blocked.txt
 check bodies "$work/blocked.txt" common 20000 2 3 "$blocked" || fail "20,000 nicknames with 屏蔽字"
 
+step "屏蔽词: 600 words pasted into the second box; 20,000 nicknames after 小 hold none of them"
+# 小 and each of the window's first 600 characters: about a third of the bodies after 小 begin
+# with one of them.
+python3 -c "print('\n'.join('小' + bytes([0xB0 + i // 43, 0xB0 + i % 43]).decode('gbk') for i in range(600)))" \
+  >"$work/word-list.txt"
+words_text=$(cat "$work/word-list.txt")
+set_blocklist "$blocklist_text" ${#blocked} "$artifacts/blocklist-words.png" "$words_text" 600
+offer 小
+click $(inside 编辑框_指定前缀 15 10)
+xdotool key ctrl+a ctrl+v
+click $(centre 选择框_指定前缀)
+type_options "$window" 1-3 20000
+generate "20,000 nicknames after 小"
+export_nicknames words.txt
+check words "$work/words.txt" 20000 小 "$work/word-list.txt" || fail "20,000 nicknames with 屏蔽词"
+offer 小安
+click $(inside 编辑框_指定前缀 15 10)
+xdotool key ctrl+a ctrl+v
+refused "a prefix holding a blocked word" refused-prefix-word.png prefix-word 小安
+click $(centre 选择框_指定前缀)  # the prefix no longer counts
+type_options "$window" 2-3 20000
+generate "20,000 nicknames again"
+export_nicknames before-refusals.txt
+
 step "runs that cannot be made are refused, and the list and the export stay"
 offer 小我
 click $(inside 编辑框_指定前缀 15 10)
@@ -334,7 +378,7 @@ choose 菜单 u
 type_options "$window" 1-1 2000
 refused "too few nicknames for 不重复" refused-too-few.png too-few 2000 "$blocked"
 export_nicknames after-refusals.txt
-cmp -s "$work/blocked.txt" "$work/after-refusals.txt" || fail "the export changed with the refused runs"
+cmp -s "$work/before-refusals.txt" "$work/after-refusals.txt" || fail "the export changed with the refused runs"
 
 step "不重复: 100,000 nicknames, none twice"
 type_options "$window" 2-2 100000

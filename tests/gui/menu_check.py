@@ -115,6 +115,25 @@ def distinct(source_dir, export, count, length, blocked):
     print(f'{export}: {len(names)} nicknames, all different')
 
 
+def words(source_dir, export, count, prefix, words_file):
+    """Every nickname is the prefix and a body of the default pool, and holds none of the words."""
+    pool = pools(source_dir)['default']
+    blocked = [w for w in open(words_file, encoding='utf-8').read().split('\n') if w]
+    names = nicknames(export)
+    if len(names) != int(count):
+        fail(f'{export}: {len(names)} nicknames, not {count}')
+    for name in names:
+        if not name.startswith(prefix) or not set(name[len(prefix):]) <= pool:
+            fail(f'{export}: "{name}" is not {prefix} and characters of the default pool')
+        held = [w for w in blocked if w in name]
+        if held:
+            fail(f'{export}: "{name}" holds the blocked word {held[0]}')
+    # What the words would have taken: the share of bodies that start with one of their ends.
+    ends = {w[len(prefix)] for w in blocked if w.startswith(prefix)}
+    print(f'{export}: {len(names)} nicknames, none holding one of {len(blocked)} words '
+          f'(they block {len(ends)} of the {len(pool)} characters after {prefix})')
+
+
 def stopped(source_dir, export, count, blocked, message):
     pool = pools(source_dir)['default'] - set(blocked)
     heads = compound_surnames(source_dir)
@@ -137,6 +156,8 @@ def stopped(source_dir, export, count, blocked, message):
 def message(source_dir, path, kind, *arguments):
     if kind == 'prefix':
         why = f'指定前缀里的“{arguments[0]}”是屏蔽字。'
+    elif kind == 'prefix-word':
+        why = f'指定前缀里有屏蔽词“{arguments[0]}”。'
     elif kind == 'empty-pool':
         why = '屏蔽字去掉了字库里所有的字。'
     else:
@@ -208,6 +229,6 @@ def marks(_, picture, item_height):
     print(' '.join(map(str, items)))
 
 
-commands = {'bodies': bodies, 'distinct': distinct, 'stopped': stopped, 'message': message, 'csv': csv_file,
+commands = {'bodies': bodies, 'distinct': distinct, 'words': words, 'stopped': stopped, 'message': message, 'csv': csv_file,
             'about': about, 'characters': characters, 'marks': marks}
 commands[sys.argv[2]](sys.argv[1], *sys.argv[3:])

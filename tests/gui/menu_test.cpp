@@ -177,7 +177,7 @@ TEST_F(MenuTest, TheBlocklistDialogCountsHanCharactersAndKeepsThemOut) {
   std::wstring typed = L"的一 是x,y 的 😀\U00020000";
   typed.push_back(static_cast<wchar_t>(0xD840));  // a lone surrogate, as a broken paste can leave
   answer(typed.c_str(), false);
-  EXPECT_EQ(countLine, "屏蔽 4 个字")
+  EXPECT_EQ(countLine, "屏蔽 4 个字、0 个词")
       << "的, 一, 是, U+20000 (a surrogate pair), once each; no emoji, no lone surrogate, no letters";
   EXPECT_TRUE(window.choices().blocked.empty()) << "cancelled";
   const std::wstring blocked =
@@ -242,7 +242,7 @@ TEST_F(MenuTest, TheBlocklistBoxTakesAWholeListAndSaysWhenItCutsOne) {
   EXPECT_EQ(static_cast<std::size_t>(limit), shell::kBlocklistLimit);
   EXPECT_EQ(countLine, "屏蔽 " + std::to_string(kDistinct) + " 个字");
   EXPECT_EQ(window.choices().blocked.size(), kDistinct);
-  EXPECT_EQ(window.choices().blocklistText, megabyte);
+  EXPECT_EQ(window.choices().blocklist.characters, megabyte);
   auto counting = now();
   EXPECT_EQ(shell::BlockedIn(megabyte).characters, kDistinct);
   double countMs = elapsedMs(counting);
@@ -275,11 +275,67 @@ TEST_F(MenuTest, TheBlocklistBoxTakesAWholeListAndSaysWhenItCutsOne) {
   EXPECT_EQ(heldAfterCut, shell::kBlocklistLimit);
   EXPECT_EQ(cutMessage,
             "屏蔽字框最多能放 " + std::to_string(shell::kBlocklistLimit) + " 个字符，超出的部分没有放进去。");
-  EXPECT_EQ(window.choices().blocklistText, megabyte);
+  EXPECT_EQ(window.choices().blocklist.characters, megabyte);
   std::printf(
       "a megabyte pasted and counted in %.0f ms (the count alone %.0f ms); a run with it: its first "
       "row after %.0f ms, 1,000 nicknames in %.0f ms; the dialog open with it in %.0f ms\n",
       pasteMs, countMs, startMs, runMs, openMs);
+}
+
+TEST_F(MenuTest, BlockedWordsAreNeverGivenAndAPrefixHoldingOneIsRefused) {
+  // The words: 小 and each of the window's first 600 characters (both bytes 0xB0 up), so that a
+  // body after the prefix 小 starts with one of them about a third of the time; 小丑 (丑 is of no
+  // pool); a word of one character (的); a line too long, then mended; spaces and a CR around a
+  // line.
+  std::wstring words, tooLong = std::wstring(65, L'字');
+  std::set<std::string> blocked;
+  for (int i = 0; i < 600; ++i) {
+    const char gbk[] = {static_cast<char>(0xB0 + i / 43), static_cast<char>(0xB0 + i % 43), 0};
+    blocked.insert(std::string("小") + gbk);
+    words += L"  小" + platform::Utf16FromGbk(gbk) + L" \r\n";
+  }
+  words += L"小丑\r\n的\r\n";
+  std::string countLine, tooLongMessage;
+  std::thread user([&] {
+    HWND dialog = FindOwnedDialog(window.hwnd(), 5000);
+    if (!dialog) return;
+    HWND box = GetDlgItem(dialog, IDC_BLOCKLIST_WORDS);
+    SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>((words + tooLong).c_str()));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    tooLongMessage = AnswerMessage(dialog);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(words.c_str()));
+    countLine = platform::GbkFromUtf16(WindowText(GetDlgItem(dialog, IDC_BLOCKLIST_COUNT)));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  Choose(IDM_BLOCKLIST);
+  user.join();
+  EXPECT_EQ(tooLongMessage, "屏蔽词的第 603 行超过了 64 个字：一个词最多 64 个字。");
+  EXPECT_EQ(countLine, "屏蔽 1 个字、601 个词");
+  ASSERT_NE(window.choices().words, nullptr);
+
+  SetText(Id::编辑框_指定前缀, "小");
+  Click(Id::选择框_指定前缀);
+  Options("20000", "1", "3");
+  ASSERT_TRUE(Generate());
+  ASSERT_EQ(window.rows().size(), 20000u);
+  for (const auto& name : Nicknames()) {
+    ASSERT_EQ(blocked.count(name.substr(0, 4)), 0u) << name;
+    ASSERT_FALSE(nickname::ContainsAtCharacterBoundary(name, "的")) << name;
+  }
+  SetText(Id::编辑框_指定前缀, "小安");  // 小 and B0B2, the third word
+  EXPECT_EQ(GenerateRefused(), "指定前缀里有屏蔽词“小安”。\r\n请修改选项后再生成。");
+  EXPECT_EQ(window.rows().size(), 20000u) << "the list stays";
+
+  // 小, no body, 丑: every nickname is 小丑. The run ends after its draws, and says so.
+  SetText(Id::编辑框_指定前缀, "小");
+  SetText(Id::编辑框_指定后缀, "丑");
+  Click(Id::选择框_指定后缀);
+  Options("10", "0", "0");
+  EXPECT_EQ(GenerateRefused(),
+            "生成了 0 个昵称后停止：连续抽了 1048576 次都没有得到能用的昵称（含屏蔽词，或不重复时已经生成过），"
+            "生成到此为止。");
+  EXPECT_TRUE(IsWindowEnabled(Control(Id::按钮_生成)));
 }
 
 TEST_F(MenuTest, ARunThatCannotBeMadeIsRefusedAndChangesNothing) {
