@@ -2,8 +2,9 @@
 // until the list shows every row, the peak memory, and how long the window takes to answer a
 // message from another thread while the run goes on, and how long 复制全部昵称 takes then.
 // bench/window_bench.sh adds the answers to real input.
-// Usage: window_bench.exe [COUNT[:A-B[:menu]]...]   (lengths 2-3 unless given; with menu, the
-// program menu's 常用字, 不重复 and a blocklist of the 100 most common characters are on)
+// Usage: window_bench.exe [COUNT[:A-B[:menu|:words]]...]   (lengths 2-3 unless given; with menu,
+// the program menu's 常用字, 不重复 and a blocklist of the 100 most common characters are on;
+// with words, 10,000 seeded words of two and three characters of the window's pool are blocked)
 #include <windows.h>
 
 #include <commctrl.h>
@@ -50,10 +51,39 @@ void ChooseFromTheMenu(shell::MainWindow& window) {
   user.join();
 }
 
-void Run(int count, int shortest, int longest, bool menu) {
+// 10,000 words of two and three characters of the window's pool (both GBK bytes 0xB0 to 0xDA),
+// from a fixed seed, typed into the 屏蔽字 dialog's second box.
+void BlockWords(shell::MainWindow& window) {
+  std::uint32_t x = 2026;
+  auto next = [&x](std::uint32_t n) {
+    x = x * 1103515245u + 12345u;
+    return (x >> 16) % n;
+  };
+  std::string gbk;
+  for (int i = 0; i < 10000; ++i) {
+    for (std::uint32_t k = 0, n = 2 + next(2); k < n; ++k) {
+      gbk += static_cast<char>(0xB0 + next(43));
+      gbk += static_cast<char>(0xB0 + next(43));
+    }
+    gbk += "\r\n";
+  }
+  const std::wstring words = platform::Utf16FromGbk(gbk);
+  std::thread user([&] {
+    HWND dialog = nullptr;
+    for (int i = 0; i < 500 && !(dialog = FindWindowW(L"#32770", nullptr)); ++i) Sleep(10);
+    SetDlgItemTextW(dialog, IDC_BLOCKLIST_WORDS, words.c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  window.OnProgramMenuCommand(IDM_BLOCKLIST);
+  user.join();
+}
+
+void Run(int count, int shortest, int longest, const std::string& mode) {
   shell::MainWindow window;
   window.Create(GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+  const bool menu = mode == "menu";
   if (menu) ChooseFromTheMenu(window);
+  if (mode == "words") BlockWords(window);
   SetWindowTextW(window.Control(shell::ControlId::编辑框_生成数), std::to_wstring(count).c_str());
   SetWindowTextW(window.Control(shell::ControlId::编辑框_字数1), std::to_wstring(shortest).c_str());
   SetWindowTextW(window.Control(shell::ControlId::编辑框_字数2), std::to_wstring(longest).c_str());
@@ -121,8 +151,11 @@ void Run(int count, int shortest, int longest, bool menu) {
   std::printf(
       "%9d nicknames of %d-%d%s: %6.2f s until the list shows them all; peak memory %6.1f MB; "
       "slowest answer during the run %llu ms; copying them all %s\n",
-      count, shortest, longest, menu ? " (common, 100 blocked, unique)" : "", elapsed / 1000.0,
-      memory.PeakPagefileUsage / 1048576.0, slowest.load(), copying.c_str());
+      count, shortest, longest,
+      menu              ? " (common, 100 blocked, unique)"
+      : mode == "words" ? " (10,000 words blocked)"
+                        : "",
+      elapsed / 1000.0, memory.PeakPagefileUsage / 1048576.0, slowest.load(), copying.c_str());
   std::fflush(stdout);
 }
 
@@ -134,11 +167,15 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     int count = 0, shortest = 2, longest = 3;
     std::sscanf(argv[i], "%d:%d-%d", &count, &shortest, &longest);
-    Run(count, shortest, longest, std::string(argv[i]).ends_with(":menu"));
+    const std::string argument = argv[i];
+    Run(count, shortest, longest,
+        argument.ends_with(":menu")    ? "menu"
+        : argument.ends_with(":words") ? "words"
+                                       : "");
   }
   if (argc < 2) {
-    Run(100000, 2, 3, false);
-    Run(1000000, 2, 3, false);
+    Run(100000, 2, 3, "");
+    Run(1000000, 2, 3, "");
   }
   return 0;
 }
