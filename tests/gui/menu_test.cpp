@@ -240,11 +240,11 @@ TEST_F(MenuTest, TheBlocklistBoxTakesAWholeListAndSaysWhenItCutsOne) {
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   });
   EXPECT_EQ(static_cast<std::size_t>(limit), shell::kBlocklistLimit);
-  EXPECT_EQ(countLine, "屏蔽 " + std::to_string(kDistinct) + " 个字");
+  EXPECT_EQ(countLine, "屏蔽 " + std::to_string(kDistinct) + " 个字、0 个词");
   EXPECT_EQ(window.choices().blocked.size(), kDistinct);
   EXPECT_EQ(window.choices().blocklist.characters, megabyte);
   auto counting = now();
-  EXPECT_EQ(shell::BlockedIn(megabyte).characters, kDistinct);
+  EXPECT_EQ(shell::BlockedIn({megabyte, L""}).characters, kDistinct);
   double countMs = elapsedMs(counting);
   // A run with it: its start (the options read, the pool and surnames cleared of the list) and
   // the whole run.
@@ -332,9 +332,15 @@ TEST_F(MenuTest, BlockedWordsAreNeverGivenAndAPrefixHoldingOneIsRefused) {
   SetText(Id::编辑框_指定后缀, "丑");
   Click(Id::选择框_指定后缀);
   Options("10", "0", "0");
-  EXPECT_EQ(GenerateRefused(),
-            "生成了 0 个昵称后停止：连续抽了 1048576 次都没有得到能用的昵称（含屏蔽词，或不重复时已经生成过），"
-            "生成到此为止。");
+  std::string stopped;
+  std::thread answering([&] { stopped = AnswerMessage(window.hwnd()); });
+  Click(Id::按钮_生成);
+  EXPECT_TRUE(AwaitRun());  // the message shows when the window learns that the run is over
+  answering.join();
+  EXPECT_EQ(
+      stopped,
+      "生成了 0 个昵称后停止：连续抽了 1048576 次都没有得到能用的昵称（含屏蔽词，或不重复时已经生成过），"
+      "生成到此为止。");
   EXPECT_TRUE(IsWindowEnabled(Control(Id::按钮_生成)));
 }
 
