@@ -340,8 +340,8 @@ export_nicknames blocked.txt
 check bodies "$work/blocked.txt" common 20000 2 3 "$blocked" || fail "20,000 nicknames with 屏蔽字"
 
 step "屏蔽词: 600 words pasted into the second box; 20,000 nicknames after 小 hold none of them"
-# 小 and each of the window's first 600 characters: about a third of the bodies after 小 begin
-# with one of them.
+# 小 and each of the window's first 600 characters: with 常用字 still chosen, about one body in
+# seven after 小 begins with one of them.
 python3 -c "print('\n'.join('小' + bytes([0xB0 + i // 43, 0xB0 + i % 43]).decode('gbk') for i in range(600)))" \
   >"$work/word-list.txt"
 words_text=$(cat "$work/word-list.txt")
@@ -353,7 +353,7 @@ click $(centre 选择框_指定前缀)
 type_options "$window" 1-3 20000
 generate "20,000 nicknames after 小"
 export_nicknames words.txt
-check words "$work/words.txt" 20000 小 "$work/word-list.txt" || fail "20,000 nicknames with 屏蔽词"
+check words "$work/words.txt" common 20000 小 "$work/word-list.txt" || fail "20,000 nicknames with 屏蔽词"
 offer 小安
 click $(inside 编辑框_指定前缀 15 10)
 xdotool key ctrl+a ctrl+v

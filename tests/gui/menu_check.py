@@ -115,21 +115,21 @@ def distinct(source_dir, export, count, length, blocked):
     print(f'{export}: {len(names)} nicknames, all different')
 
 
-def words(source_dir, export, count, prefix, words_file):
-    """Every nickname is the prefix and a body of the default pool, and holds none of the words."""
-    pool = pools(source_dir)['default']
+def words(source_dir, export, pool_name, count, prefix, words_file):
+    """Every nickname is the prefix and a body of the pool, and holds none of the words."""
+    pool = pools(source_dir)[pool_name]
     blocked = [w for w in open(words_file, encoding='utf-8').read().split('\n') if w]
     names = nicknames(export)
     if len(names) != int(count):
         fail(f'{export}: {len(names)} nicknames, not {count}')
     for name in names:
         if not name.startswith(prefix) or not set(name[len(prefix):]) <= pool:
-            fail(f'{export}: "{name}" is not {prefix} and characters of the default pool')
+            fail(f'{export}: "{name}" is not {prefix} and characters of the {pool_name} pool')
         held = [w for w in blocked if w in name]
         if held:
             fail(f'{export}: "{name}" holds the blocked word {held[0]}')
     # What the words would have taken: the share of bodies that start with one of their ends.
-    ends = {w[len(prefix)] for w in blocked if w.startswith(prefix)}
+    ends = {w[len(prefix)] for w in blocked if w.startswith(prefix)} & pool
     print(f'{export}: {len(names)} nicknames, none holding one of {len(blocked)} words '
           f'(they block {len(ends)} of the {len(pool)} characters after {prefix})')
 
