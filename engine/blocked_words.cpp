@@ -1,5 +1,7 @@
 #include "blocked_words.h"
 
+#include <bit>
+
 #include "text.h"
 
 namespace nickname {
@@ -107,6 +109,16 @@ void BlockedWords::Finish() {
       if (ends_[fail_[state]] & kAnyWord) ends_[state] |= kAnyWord;
     }
   }
+  // The filter of first pairs: the states two characters deep. Sixteen bits a pair (at most 2^27
+  // bits in all) keep false hits near one text in sixteen thousand for each pair it holds.
+  std::size_t pairs = byDepth[2].size(), bits = 64;
+  while (bits < 16 * pairs && bits < (std::size_t{1} << 27)) bits *= 2;
+  pairShift_ = 64 - std::countr_zero(bits);
+  firstPairs_.assign(bits / 64, 0);
+  for (std::uint32_t state : byDepth[2]) {
+    std::size_t bit = PairBit(code_[parent_[state]], code_[state]);
+    firstPairs_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
   parent_ = {};
   code_ = {};
   finished_ = true;
@@ -119,6 +131,21 @@ std::uint32_t BlockedWords::Step(std::uint32_t state, std::uint16_t code) const 
     if (child != kRoot || state == kRoot) return child;
     state = fail_[state];
   }
+}
+
+bool BlockedWords::AnyFirstPair(std::string_view gbk) const {
+  if (firstPairs_.empty()) return true;  // not finished: the automaton answers alone
+  std::uint16_t previous = 0;
+  for (std::size_t pos = 0, next; pos < gbk.size(); pos = next) {
+    next = pos + GbkStep(gbk, pos);
+    const std::uint16_t code = CodeAt(gbk, pos, next);
+    if (pos > 0) {
+      std::size_t bit = PairBit(previous, code);
+      if (firstPairs_[bit / 64] >> (bit % 64) & 1) return true;
+    }
+    previous = code;
+  }
+  return false;
 }
 
 std::size_t BlockedWords::FirstEnd(std::string_view gbk) const {

@@ -27,8 +27,9 @@ class BlockedWords {
   bool empty() const { return depth_.size() == 1; }
   std::size_t states() const { return depth_.size(); }
 
-  // Whether the text holds a word.
-  bool Holds(std::string_view gbk) const { return !empty() && FirstEnd(gbk) != kNone; }
+  // Whether the text holds a word. Most texts hold no two adjacent characters that begin a word:
+  // a filter of those pairs answers for them before the automaton runs.
+  bool Holds(std::string_view gbk) const { return !empty() && AnyFirstPair(gbk) && FirstEnd(gbk) != kNone; }
   // The first word the text holds, as the part of the text it is; empty when none.
   std::string_view FirstIn(std::string_view gbk) const;
 
@@ -38,6 +39,13 @@ class BlockedWords {
 
   // The byte just past the first word the text holds; kNone when none.
   std::size_t FirstEnd(std::string_view gbk) const;
+  // Whether two adjacent characters of the text may be the first two of a word (a Bloom filter
+  // of one hash: never false for a text that holds a word).
+  bool AnyFirstPair(std::string_view gbk) const;
+  std::size_t PairBit(std::uint16_t first, std::uint16_t second) const {
+    return static_cast<std::size_t>(((std::uint64_t{first} << 16 | second) * 0x9E3779B97F4A7C15ull) >>
+                                    pairShift_);
+  }
   std::uint32_t Step(std::uint32_t state, std::uint16_t code) const;
   // The child of a state by a character (kRoot: none).
   std::uint32_t Child(std::uint32_t state, std::uint16_t code) const;
@@ -52,6 +60,8 @@ class BlockedWords {
   std::vector<std::uint32_t> rootChildren_;  // by code
   std::vector<bool> inWords_;                // by code: whether any word holds it
 
+  std::vector<std::uint64_t> firstPairs_;  // the filter's bits, made by Finish
+  int pairShift_ = 63;
   std::vector<std::uint32_t> fail_;  // the longest proper suffix of a state that is a state
   std::vector<std::uint8_t> depth_;  // characters from the root
   std::vector<std::uint8_t> ends_;   // kOwnWord: a word ends here; kAnyWord: here or by fail_
