@@ -333,10 +333,16 @@ TEST_F(MenuTest, BlockedWordsAreNeverGivenAndAPrefixHoldingOneIsRefused) {
   Click(Id::选择框_指定后缀);
   Options("10", "0", "0");
   std::string stopped;
-  std::thread answering([&] { stopped = AnswerMessage(window.hwnd()); });
+  std::atomic<bool> answered{false};
+  std::thread answering([&] {
+    stopped = AnswerMessage(window.hwnd());
+    answered = true;
+  });
   Click(Id::按钮_生成);
-  EXPECT_TRUE(AwaitRun());  // the message shows when the window learns that the run is over
+  // The message shows when the window learns that the run is over: served until it is answered.
+  EXPECT_TRUE(PumpUntil([&] { return answered.load(); }, 20000));
   answering.join();
+  EXPECT_TRUE(AwaitRun());
   EXPECT_EQ(
       stopped,
       "生成了 0 个昵称后停止：连续抽了 1048576 次都没有得到能用的昵称（含屏蔽词，或不重复时已经生成过），"
