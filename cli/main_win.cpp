@@ -9,8 +9,10 @@
 #include "codepage936.h"
 #include "nickgen.h"
 #include "system.h"
+#include "system_dlls.h"
 
 int wmain(int argc, wchar_t** argv) {
+  platform::LoadDllsFromSystemOnly();
   nickgen::sys::CatchInterruptions();
   // The writers' bytes go out as they are, as on Linux: the C runtime's text mode would put a CR
   // before every LF (and a second one before CSV's CR LF).

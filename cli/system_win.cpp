@@ -13,6 +13,7 @@
 
 #include "console.h"
 #include "system.h"
+#include "system_dlls.h"
 
 namespace nickgen::sys {
 
@@ -93,9 +94,14 @@ void FreeLarge(void* memory, std::size_t bytes) {
 }
 
 std::uint64_t EntropySeed() {
+  // bcrypt.dll is not one of the DLLs Windows always takes from its own folder: an import of it
+  // would be looked for beside the program first. Loaded by its full path instead, once.
+  using GenRandom = NTSTATUS(WINAPI*)(BCRYPT_ALG_HANDLE, PUCHAR, ULONG, ULONG);
+  static const auto generate =
+      platform::FunctionOf<GenRandom>(platform::LoadSystemDll(L"bcrypt.dll"), "BCryptGenRandom");
   std::uint64_t seed = 0;
-  if (BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&seed), sizeof seed,
-                      BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0) {
+  if (!generate ||
+      generate(nullptr, reinterpret_cast<PUCHAR>(&seed), sizeof seed, BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0) {
     std::abort();  // every Windows since Vista has it
   }
   return seed;

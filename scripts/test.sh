@@ -35,7 +35,7 @@ cpu=$(wine_32bit_cpu)
 # needs only these of its programs (the in-process window tests and helpers are win64's there).
 win32_targets=()
 if [ "$cpu" = emulated ] && [ "${NICKGEN_WIN32_FULL:-0}" != 1 ]; then
-  win32_targets=(--target nickname-generator nickgen engine_tests run_tests results_tests nickgen_tests concurrency_tests)
+  win32_targets=(--target nickname-generator nickgen planted platform_tests engine_tests run_tests results_tests nickgen_tests concurrency_tests)
 fi
 
 for preset in native asan tsan fuzz win64 win32; do
@@ -56,7 +56,7 @@ for exe in build/win32/cli/nickgen.exe build/win32/shell/nickname-generator.exe;
   $objdump -f "$exe" | grep -q 'file format pei-i386' || { echo "$exe is not PE32" >&2; exit 1; }
   # Linked statically: only Windows' own DLLs may be imported.
   extra=$($objdump -p "$exe" | awk '/DLL Name:/ {print $3}' |
-          grep -viE '^(kernel32|user32|gdi32|shell32|comctl32|comdlg32|msimg32|advapi32|ole32|msvcrt|ws2_32|bcrypt)\.dll$' || true)
+          grep -viE '^(kernel32|user32|gdi32|shell32|comctl32|comdlg32|advapi32|ole32|msvcrt|ws2_32)\.dll$' || true)
   [ -z "$extra" ] || { echo "$exe imports $extra" >&2; exit 1; }
 done
 

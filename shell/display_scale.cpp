@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "system_dlls.h"
+
 namespace shell {
 
 namespace {
@@ -9,8 +11,7 @@ namespace {
 // Asked of user32 by name: the program also runs on systems older than these calls.
 template <typename Function>
 Function User32Function(const char* name) {
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name))) : nullptr;
+  return platform::FunctionOf<Function>(GetModuleHandleW(L"user32.dll"), name);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ Picture::Picture(std::string_view resourceName) {
     DeleteObject(bitmap);
     return;
   }
-  // AlphaBlend wants premultiplied colours.
+  // GdiAlphaBlend wants premultiplied colours.
   auto* rgba = static_cast<unsigned char*>(pixels);
   for (std::size_t i = 0; i < std::size_t{image.width} * image.height; ++i) {
     unsigned alpha = rgba[4 * i + 3];
@@ -81,8 +81,10 @@ void Picture::Draw(HDC dc, const RECT& area) const {
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(memory, bitmap_);
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(dc, area.left + (areaWidth - width) / 2, area.top + (areaHeight - height) / 2, width, height,
-             memory, 0, 0, width_, height_, blend);
+  // GDI32's own blend: the same as MSIMG32's AlphaBlend, which only forwards to it, without a DLL
+  // that Windows would look for beside the program first.
+  GdiAlphaBlend(dc, area.left + (areaWidth - width) / 2, area.top + (areaHeight - height) / 2, width, height,
+                memory, 0, 0, width_, height_, blend);
   SelectObject(memory, old);
   DeleteDC(memory);
 }

@@ -8,7 +8,7 @@
 namespace shell {
 
 // A decoded picture: a 32-bit top-down DIB section with premultiplied alpha, ready for
-// AlphaBlend. Empty when the resource is missing or is not a PNG.
+// GdiAlphaBlend. Empty when the resource is missing or is not a PNG.
 class Picture {
  public:
   Picture() = default;

@@ -3,10 +3,11 @@
 # in for the 32-bit CPU (scripts/setup.sh registers it). A shorter suite than the win32 one, two
 # processes at a time:
 #   - the engine's, the window's run's (generation, rows), the results' (file replacement, CSV),
-#     nickgen's and the concurrency test programs, each once with all its tests;
+#     the DLL search's, nickgen's and the concurrency test programs, each once with all its tests;
 #   - 1,000,000 nicknames from nickgen.exe on one thread and on two, to files, each the same bytes
 #     as the native build makes, and its standard output through a pipe, Linux's bytes too;
-#   - the 32-bit zip as a user gets it: unpacked, nickgen.exe and the window run from its folder,
+#   - the 32-bit zip as a user gets it: unpacked, nickgen.exe and the window run from its folder
+#     (DLLs planted beside them never loaded),
 #     the window through a generate and an export driven by X and closed by 关闭 (exit code 0;
 #     screenshot in build/win32/artifacts/emulated/release/). The zip's bytes, checksums and
 #     version resources are the 64-bit suite's to check; the layout is printed by the 64-bit
@@ -102,6 +103,7 @@ start run_tests test_program run_tests
 start results_tests test_program results_tests
 start nickgen_tests test_program nickgen_tests
 start concurrency_tests test_program concurrency_tests
+start platform_tests test_program platform_tests
 start million million
 start piped piped
 start release release

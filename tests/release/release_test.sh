@@ -8,6 +8,10 @@
 # build VERSION_INFO_EXE belongs to, is also used: nickgen runs from the unpacked folder, and
 # the window is driven from there through a generate and an export (screenshot of the filled
 # window in ARTIFACT_DIR/release/).
+# The programs are safe to run from a Downloads folder: each one's import table names only DLLs
+# Windows always takes from its own folder (and COMCTL32, bound by the manifest to the system's
+# common controls), with no delay-loaded ones; and DLLs planted beside the unpacked programs
+# (build/RUN_ARCH/tests/planted.dll, copied as bcrypt.dll and msimg32.dll) are never loaded.
 # NICKGEN_RELEASE_ONCE=1 packages each zip once (where another suite checks packaging again).
 # Needs DISPLAY and WINEPREFIX from the test command's Wine environment.
 # Usage: release_test.sh RUN_ARCH VERSION_INFO_EXE ARTIFACT_DIR SOURCE_DIR [ARCH...]
@@ -24,6 +28,32 @@ fail() { echo "release_test: $*" >&2; exit 1; }
 
 version=$(sed -n 's/^project(nickname_generator VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 export SOURCE_DATE_EPOCH=1765000000  # the same time for both packagings, whatever the checkout
+
+# The DLLs Windows always takes from its own folder, whatever lies beside a program: the values
+# under HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\KnownDLLs (the key Microsoft's
+# "Dynamic-link library search order" names) that the default installs of Windows 7 SP1, 8.1, 10
+# and 11 all hold.
+known_dlls=" advapi32 clbcatq comdlg32 difxapi gdi32 imagehlp imm32 kernel32 msctf msvcrt normaliz nsi ole32 oleaut32 psapi rpcrt4 sechost setupapi shell32 shlwapi user32 wldap32 ws2_32 "
+
+# check_imports ARCH EXE: only known DLLs in the import table, or COMCTL32 where the manifest binds
+# it to the system's common controls 6; no delay-load table.
+check_imports() {
+  local objdump=x86_64-w64-mingw32-objdump table dll
+  [ "$1" = win32 ] && objdump=i686-w64-mingw32-objdump
+  table=$($objdump -p "$2")
+  awk '$1 == "Entry" && $2 == "d" && ($3 !~ /^0+$/ || $4 !~ /^0+$/) { bad = 1 } END { exit bad }' <<<"$table" ||
+    fail "$2 delay-loads DLLs: $(grep 'Delay Import' <<<"$table")"
+  for dll in $(awk '/DLL Name:/ { print tolower($3) }' <<<"$table"); do
+    case "$known_dlls" in *" ${dll%.dll} "*) continue ;; esac
+    if [ "$dll" = comctl32.dll ]; then
+      "$source_dir/scripts/wine-run.sh" "$version_info" "Z:$2" | tr -d '\r' |
+        grep -qE '^Manifest=.*name="Microsoft\.Windows\.Common-Controls" version="6\.0\.0\.0"' ||
+        fail "$2 imports COMCTL32 without a manifest that binds it to the common controls 6"
+      continue
+    fi
+    fail "$2 imports $dll, which Windows would look for beside the program first"
+  done
+}
 
 # check_zip ARCH: everything but running the programs; leaves them unpacked in $folder.
 check_zip() {
@@ -79,6 +109,7 @@ PY
       grep -qxF "$line" <<<"$info" || fail "$exe.exe: no '$line' in its version resource: $info"
     done
     grep -qE '^FileDescription=.+' <<<"$info" || fail "$exe.exe: no file description"
+    check_imports "$arch" "$folder/$exe.exe"
   done
 }
 
@@ -88,14 +119,27 @@ for arch in "${archs[@]}"; do
 done
 name=nickname-generator-$version-$run_arch
 
-[ "$("$source_dir/scripts/wine-run.sh" "$folder/nickgen.exe" --version | tr -d '\r')" = "nickgen $version" ] ||
-  fail "nickgen.exe --version"
-"$source_dir/scripts/wine-run.sh" "$folder/nickgen.exe" -n 3 --seed 7 -o "Z:$folder/三个.txt" ||
-  fail "nickgen.exe -o"
+# Planted beside the programs. Wine prefers its own built-in DLLs to files beside a program, so
+# both runs below ask it to take a file found first: bcrypt for both programs, msimg32 for nickgen.
+# (Wine's own COMCTL32 imports MSIMG32 and is loaded before the window's first line: asked to
+# take that file first, Wine would load it there whatever the window does. The window's import
+# table, checked above, is what keeps it out.)
+planted=$source_dir/build/$run_arch/tests/planted.dll
+[ -f "$planted" ] || fail "no $planted"
+cp "$planted" "$folder/bcrypt.dll"
+cp "$planted" "$folder/msimg32.dll"
+plant_check() { ! ls "$folder"/*.loaded >/dev/null 2>&1 || fail "$1 loaded $(cd "$folder" && ls ./*.loaded)"; }
+nickgen() { WINEDLLOVERRIDES="mscoree,mshtml=;bcrypt,msimg32=n,b" "$source_dir/scripts/wine-run.sh" "$folder/nickgen.exe" "$@"; }
+[ "$(nickgen --version | tr -d '\r')" = "nickgen $version" ] || fail "nickgen.exe --version"
+nickgen -n 3 --seed 7 -o "Z:$folder/三个.txt" || fail "nickgen.exe -o"
 [ "$(tr -cd '\n' <"$folder/三个.txt" | wc -c)" = 2 ] || fail "nickgen.exe wrote $(od -c "$folder/三个.txt" | head)"
 rm "$folder/三个.txt"
+# Unseeded: the seed comes from the system's bcrypt.dll.
+[ "$(nickgen -n 5 | tr -cd '\n' | wc -c)" = 5 ] || fail "nickgen.exe without a seed"
+plant_check nickgen.exe
 
 # The window, run from the unpacked folder: generate, export through the save dialog, close.
-NICKGEN_RUN_IN_PLACE=1 "$source_dir/tests/gui/blackbox_test.sh" "$folder/nickname-generator.exe" \
-  "$artifacts/release" "$source_dir"
+WINEDLLOVERRIDES="mscoree,mshtml=;bcrypt=n,b" NICKGEN_RUN_IN_PLACE=1 \
+  "$source_dir/tests/gui/blackbox_test.sh" "$folder/nickname-generator.exe" "$artifacts/release" "$source_dir"
+plant_check nickname-generator.exe
 echo "release_test: $name.zip $(stat -c %s "$work/dist/$name.zip") bytes, sha256 $(cut -d' ' -f1 "$work/dist/SHA256SUMS")"

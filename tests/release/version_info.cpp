@@ -1,5 +1,6 @@
 // Prints what a program file's properties show of its version resource, one "Name=value" line
-// each, in UTF-8: the fixed file and product versions, then the strings of its first language.
+// each, in UTF-8: the fixed file and product versions, then the strings of its first language,
+// then "Manifest=" and the program's manifest on one line, when it has one.
 // Exit code 1 when the file has no version resource.
 // Usage: version_info FILE
 #include <windows.h>
@@ -62,5 +63,17 @@ int wmain(int argc, wchar_t** argv) {
     if (VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) && value)
       std::printf("%s=%s\n", Utf8(name).c_str(), Utf8(value).c_str());
   }
+
+  // The manifest (resource 1 of RT_MANIFEST), its lines joined by spaces.
+  HMODULE file = LoadLibraryExW(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  HRSRC found = file ? FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)) : nullptr;
+  HGLOBAL loaded = found ? LoadResource(file, found) : nullptr;
+  if (loaded) {
+    std::string manifest(static_cast<const char*>(LockResource(loaded)), SizeofResource(file, found));
+    for (char& c : manifest)
+      if (c == '\r' || c == '\n') c = ' ';
+    std::printf("Manifest=%s\n", manifest.c_str());
+  }
+  if (file) FreeLibrary(file);
   return 0;
 }
