@@ -261,13 +261,8 @@ int Produce(const Plan& plan, std::vector<std::uint64_t> taken, std::FILE* out, 
                            writer.get(),
                            pinyin != nullptr,
                            unique ? nullptr : table.get(),
-                           UINT64_MAX,
-                           {}};
-    const bool words = plan.recipe.Words != nullptr;
-    if (words || anyTaken || unique) {
-      settings.fruitless = nickname::MostFruitlessDraws(plan.recipe);
-      settings.acceptable = Acceptable(words, anyTaken, unique);
-    }
+                           nickname::MostFruitlessDraws(plan.recipe, anyTaken),
+                           Acceptable(plan.recipe.Words != nullptr, anyTaken, unique)};
     if (plan.showSeed)
       std::fprintf(err, "nickgen: seed %llu\n", static_cast<unsigned long long>(settings.seed));
 

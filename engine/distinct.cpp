@@ -106,7 +106,9 @@ Shortfall FindShortfall(const Recipe& recipe, std::uint64_t count) {
   return {};
 }
 
-std::uint64_t MostFruitlessDraws(const Recipe& recipe) {
+std::uint64_t MostFruitlessDraws(const Recipe& recipe, bool taken) {
+  const bool words = recipe.Words && !recipe.Words->empty();
+  if (!words && !recipe.Unique && !taken) return kMax;
   constexpr std::uint64_t kLeast = std::uint64_t{1} << 20, kMost = std::uint64_t{1} << 32;
   const std::uint64_t distinct = DistinctNicknames(recipe);  // the words not counted
   return distinct > kMost / 64 ? kMost : std::max(kLeast, 64 * distinct);

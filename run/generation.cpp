@@ -1,7 +1,6 @@
 #include "generation.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -45,9 +44,7 @@ RunEnd GenerateNicknames(const GenerationOptions& options, const std::atomic<Hea
     HeadWatch watch(options, count);
     std::unique_ptr<FingerprintSet> own;
     if (options.Unique && !seen) seen = (own = std::make_unique<FingerprintSet>(count)).get();
-    // Draws in a row that may give no acceptable new nickname: only words and no repeats refuse one.
-    const std::uint64_t fruitless =
-        options.Words || seen ? MostFruitlessDraws(options) : std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t fruitless = MostFruitlessDraws(options);
     std::string buffer = NicknameBuffer(drawer);
     char* headEnd = nullptr;
     auto draw = [&](HeadKind kind) {
