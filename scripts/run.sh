@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The program's main job: installs what the machine lacks, builds the window program and opens
-# it under Wine. With a display, the window stays until it is closed; with none, a virtual
+# The program's main job: installs what the window needs and the machine lacks (scripts/setup.sh
+# window: no tests, benchmarks or packaging), builds the window program alone and opens it under
+# Wine. With a display, the window stays until it is closed; with none, a virtual
 # display is started, a screenshot of the window is saved (the path is printed) and the
 # program is ended.
 #   scripts/run.sh                    the window: the shipped 32-bit program, under 32-bit Wine
@@ -18,25 +19,23 @@ if [ "${1:-}" = nickgen ]; then
   cmake --build --preset nickgen --target nickgen >/dev/null
   exec build/nickgen/cli/nickgen "$@"
 fi
-bash scripts/setup.sh
+[ "${1:-}" != --win64 ] || { asked=--win64; shift; }
+bash scripts/setup.sh window ${asked:-}
 
-preset=win32
-if [ "${1:-}" = --win64 ]; then
-  preset=win64
-  shift
-fi
 source scripts/wine-env.sh
-if [ $preset = win32 ] && ! wine_runs win32; then
-  echo "run: $(wine_cannot_run_why win32); opening the 64-bit build instead" >&2
-  preset=win64
-elif [ $preset = win32 ] && [ "$(wine_32bit_cpu)" = emulated ]; then
-  echo "run: this kernel executes no 32-bit code: the 32-bit window would run under the CPU emulator" \
-    "that stands in for it (scripts/test.sh tests it there), not as on a user's machine;" \
-    "opening the 64-bit build instead" >&2
-  preset=win64
+arch=$(window_arch ${asked:-})
+if [ -z "${asked:-}" ] && [ "$arch" = win64 ]; then
+  case $(wine_32bit_cpu) in
+    emulated)
+      echo "run: this kernel executes no 32-bit code: the 32-bit window would run under the CPU emulator" \
+        "that stands in for it (scripts/test.sh tests it there), not as on a user's machine;" \
+        "opening the 64-bit build instead" >&2 ;;
+    *) echo "run: this kernel executes no 32-bit programs; opening the 64-bit build instead" >&2 ;;
+  esac
 fi
+preset=window${arch#win}
 cmake --preset $preset >/dev/null
-cmake --build --preset $preset --target nickname-generator >/dev/null
+cmake --build --preset $preset >/dev/null
 exe=$PWD/build/$preset/shell/nickname-generator.exe
 had_display=${DISPLAY:-}
 wine_env_start "$PWD/build/$preset" --use-display
@@ -53,4 +52,4 @@ shot=$PWD/build/$preset/artifacts/main-window.png
 mkdir -p "$(dirname "$shot")"
 import -window root "$shot"
 convert "$shot" -crop "382x393+$X+$Y" +repage "$shot"
-echo "No display: the $preset window ran on a virtual one; its screenshot is $shot"
+echo "No display: the $arch window ran on a virtual one; its screenshot is $shot"

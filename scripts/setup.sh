@@ -7,20 +7,57 @@
 #   scripts/setup.sh nickgen nickgen alone: a compiler, CMake, Ninja and CLI11 (its character
 #                            tables are committed; unicode-data is only for regenerating them)
 #   scripts/setup.sh deb     nickgen's, and what makes and checks its Debian package
+#   scripts/setup.sh window [--win64]
+#                            what scripts/run.sh needs to build the window program and open it
+#                            (no tests, benchmarks, sanitizers or packaging): CMake, Ninja, the
+#                            MinGW-w64 toolchain and Wine of the one build it opens here (the
+#                            shipped 32-bit one where the kernel runs 32-bit code, else, or with
+#                            --win64, the 64-bit one; see window_arch in wine-arch.sh), its static
+#                            libpng, Xvfb, xdotool and ImageMagick for a picture where there is no
+#                            display, and the fonts
 #   scripts/setup.sh dev     the inner loop (the dev preset, scripts/test.sh --quick): nickgen's,
 #                            GoogleTest and python3 (no Wine, MinGW, benchmarks or libpng)
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
 target=${1:-all}
+here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/scripts/wine-arch.sh"
 DEPS_DIR=/opt/nickgen-deps  # the toolchain files look here
 NICKGEN_PACKAGES=(cmake g++ ninja-build libcli11-dev)
 DEB_PACKAGES=(dpkg-dev lintian man-db groff-base)
 DEV_PACKAGES=(googletest libgtest-dev libgmock-dev python3)
+# The window's build and run: dpkg-dev unpacks libpng's source package.
+WINDOW_PACKAGES=(cmake ninja-build dpkg-dev libz-mingw-w64-dev wine xvfb xdotool imagemagick fonts-wqy-microhei)
+TRIPLETS=(x86_64-w64-mingw32 i686-w64-mingw32)  # the static libpng is built for these
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+# apt_install PACKAGE...: without the recommended packages, and without keeping the downloaded
+# files in apt's cache once they are installed.
+apt_install() {
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    -o APT::Keep-Downloaded-Packages=false "$@" >/dev/null
+}
 case $target in
   nickgen) PACKAGES=("${NICKGEN_PACKAGES[@]}") ;;
   deb) PACKAGES=("${NICKGEN_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
   dev) PACKAGES=("${NICKGEN_PACKAGES[@]}" "${DEV_PACKAGES[@]}") ;;
+  window)
+    # Which build opens here follows from how the kernel takes 32-bit programs, which the
+    # 32-bit C library's loader tells (a few megabytes): installed first.
+    if [ "${2:-}" != --win64 ] && ! dpkg-query -W -f='${Status}' libc6:i386 2>/dev/null | grep -q 'install ok installed'; then
+      dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386
+      echo "setup: apt-get update" >&2
+      as_root apt-get update -qq
+      apt_install libc6:i386
+    fi
+    if [ "$(window_arch "${2:-}")" = win32 ]; then
+      PACKAGES=("${WINDOW_PACKAGES[@]}" g++-mingw-w64-i686-posix wine32:i386)
+      TRIPLETS=(i686-w64-mingw32)
+    else
+      PACKAGES=("${WINDOW_PACKAGES[@]}" g++-mingw-w64-x86-64-posix wine64)
+      TRIPLETS=(x86_64-w64-mingw32)
+    fi
+    ;;
   all)
     PACKAGES=(
       "${NICKGEN_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${DEV_PACKAGES[@]}" make pkg-config
@@ -31,10 +68,8 @@ case $target in
       wine32:i386
     )
     ;;
-  *) echo "usage: scripts/setup.sh [all|nickgen|deb|dev]" >&2; exit 2 ;;
+  *) echo "usage: scripts/setup.sh [all|nickgen|deb|dev|window [--win64]]" >&2; exit 2 ;;
 esac
-
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -44,10 +79,12 @@ done
 src_list=/etc/apt/sources.list.d/nickgen-deb-src.sources
 need_libpng=0
 new_arch=0
-if [ "$target" = all ]; then
-  for triplet in x86_64-w64-mingw32 i686-w64-mingw32; do
+if [ "$target" = all ] || [ "$target" = window ]; then
+  for triplet in "${TRIPLETS[@]}"; do
     [ -f "$DEPS_DIR/$triplet/lib/libpng16.a" ] || need_libpng=1
   done
+fi
+if [ "$target" = all ]; then
   # The shipped build is 32-bit: its tests run under the 32-bit Wine loader.
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     as_root dpkg --add-architecture i386
@@ -55,7 +92,6 @@ if [ "$target" = all ]; then
   fi
 fi
 
-here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/scripts/apt-source.sh"
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 # own_deb_src_entry: the deb-src twin of the machine's own Debian entry for this release.
@@ -81,7 +117,7 @@ if [ ${#missing[@]} -gt 0 ] || [ $new_arch -eq 1 ] || { [ $need_libpng -eq 1 ] &
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}" >&2
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt_install "${missing[@]}"
 fi
 
 if [ $need_libpng -eq 1 ]; then
@@ -90,7 +126,7 @@ if [ $need_libpng -eq 1 ]; then
   (cd "$work" && apt-get source -qq libpng1.6 >/dev/null 2>&1)
   src=$(find "$work" -maxdepth 1 -type d -name 'libpng1.6-*' | head -n 1)
   [ -n "$src" ] || { echo "setup: apt-get source libpng1.6 gave no source tree" >&2; exit 1; }
-  for triplet in x86_64-w64-mingw32 i686-w64-mingw32; do
+  for triplet in "${TRIPLETS[@]}"; do
     [ -f "$DEPS_DIR/$triplet/lib/libpng16.a" ] && continue
     echo "setup: building static libpng for $triplet" >&2
     cmake -S "$src" -B "$work/build-$triplet" -G Ninja \
@@ -122,11 +158,10 @@ done
 # are qemu's own for i386). The handler lasts until the machine restarts. Nothing changes where
 # the kernel runs 32-bit code. Debian 12's own qemu (7.2) is not enough: it spends a minute
 # starting each 32-bit Wine process and loses those with a second thread; its backports have 10.
-source "$here/scripts/wine-arch.sh"
 install_qemu_user() {
   local list entry
   if [ "$codename" != bookworm ]; then
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends qemu-user >/dev/null
+    apt_install qemu-user
     return
   fi
   list=/etc/apt/sources.list.d/nickgen-backports.sources
@@ -140,8 +175,7 @@ install_qemu_user() {
       as_root tee "$list" >/dev/null
     as_root apt-get update -qq
   fi
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    -t bookworm-backports qemu-user >/dev/null
+  apt_install -t bookworm-backports qemu-user
 }
 if [ "$(wine_32bit_cpu)" = none ]; then
   binfmt=/proc/sys/fs/binfmt_misc

@@ -58,3 +58,10 @@ wine_cannot_run_why() {
     echo "this kernel does not execute $loader${kernel:+ (its log: \"$kernel\")}"
   fi
 }
+
+# window_arch [--win64]: the build scripts/run.sh opens on this machine: win32, the shipped one,
+# where the kernel runs 32-bit code itself; win64 where it does not (under a CPU emulator the
+# window would not run as on a user's machine) or when --win64 asks for it.
+window_arch() {
+  if [ "${1:-}" != --win64 ] && [ "$(wine_32bit_cpu)" = native ]; then echo win32; else echo win64; fi
+}

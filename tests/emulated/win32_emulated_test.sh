@@ -10,8 +10,8 @@
 #     (DLLs planted beside them never loaded),
 #     the window through a generate and an export driven by X and closed by 关闭 (exit code 0;
 #     screenshot in build/win32/artifacts/emulated/release/). The zip's bytes, checksums and
-#     version resources are the 64-bit suite's to check; the layout is printed by the 64-bit
-#     build's helper.
+#     version resources are the 64-bit suite's to check; the layout is printed, and the typed
+#     boxes read back, by the 64-bit build's helpers.
 # Needs DISPLAY and a WoW64 WINEPREFIX from the test command's Wine environment
 # (scripts/wine-env.sh with NICKGEN_WINE_WOW64=1). Each step's time is printed and its log kept
 # in build/win32/artifacts/emulated/; a step fails on a wrong result and on a process that died.
@@ -63,7 +63,8 @@ piped() {
 release() {
   NICKNAME_LAYOUT_PLACES=$work/layout "$source_dir/tests/gui/layout_places.sh" "$win64/tests/layout_places.exe" \
     "$work/layout" "$source_dir"
-  NICKGEN_RELEASE_ONCE=1 NICKNAME_LAYOUT_PLACES=$work/layout "$source_dir/tests/release/release_test.sh" win32 \
+  NICKGEN_RELEASE_ONCE=1 NICKNAME_LAYOUT_PLACES=$work/layout NICKNAME_WINDOW_TEXT=$win64/tests/window_text.exe \
+    "$source_dir/tests/release/release_test.sh" win32 \
     "$win64/tests/version_info.exe" "$artifacts" "$source_dir" win32
 }
 

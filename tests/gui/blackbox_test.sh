@@ -37,14 +37,13 @@ click() {
   xdotool mousemove --sync $((X + x)) $((Y + y)) click 1
   sleep 0.2
 }
-type_into() { click "$1"; xdotool type --delay 50 "$2"; }
 
-type_into 编辑框_生成数 5
-type_into 编辑框_字数1 2
-type_into 编辑框_字数2 3
+# The options typed and read back (xdo.sh's fill_boxes types again what a busy display lost).
+fill_boxes "$window" 编辑框_生成数 5 编辑框_字数1 2 编辑框_字数2 3 || { echo "the options could not be typed" >&2; exit 1; }
 click 选择框_随机复姓
 click 按钮_生成
 sleep "$(waited 1)"
+if why=$(message_box_over "$window"); then echo "the run was refused: $why" >&2; exit 1; fi
 import -window root "$work/screen.png"
 convert "$work/screen.png" -crop "${width}x$height+$X+$Y" +repage "$artifacts/window-filled.png"
 

@@ -60,6 +60,7 @@ PY
 shown=
 for _ in $(seq 50); do
   sleep 0.2
+  why=$(message_box_over "$window") && fail "the run was refused: $why"
   now=$(rows)
   [ "$(wc -w <<<"$now")" -ge 15 ] && [ "$now" = "$shown" ] && break
   shown=$now

@@ -104,10 +104,7 @@ check_menu_dialog_tip() {
   click_at "$x" "$y"
   sleep 0.3
   xdotool key p
-  read -r cx cy <<<"$(centre 编辑框_生成数 "$dpi")"
-  click_at "$cx" "$cy"
-  xdotool key ctrl+a BackSpace
-  xdotool type 20
+  fill_boxes "$window" --dpi "$dpi" 编辑框_生成数 20 || fail "typing the count at $dpi DPI"
   read -r cx cy <<<"$(centre 选择框_常用复姓 "$dpi")"
   click_at "$cx" "$cy"
   read -r cx cy <<<"$(centre 按钮_生成 "$dpi")"

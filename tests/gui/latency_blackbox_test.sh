@@ -41,7 +41,7 @@ check_within() {
     LATENCY_TIMEOUT=120 probe idle >/dev/null || fail "the run did not end"
   done
 }
-options() { type_options "$window" "$@"; }
+options() { type_options "$window" "$@" || fail "typing the options $*"; }
 
 # The five picture buttons: rested on, then left in one jump (the system looks for a pointer
 # that left every tenth of a second).

@@ -31,7 +31,6 @@ click() {
   xdotool mousemove --sync $((X + x)) $((Y + y)) click 1
   sleep 0.2
 }
-type_into() { click "$1"; xdotool key End shift+Home Delete; xdotool type --delay 20 "$2"; }
 crop() { import -window root "$work/screen.png" && convert "$work/screen.png" -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage "$5"; }
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
 generate_button() { crop $(place_of 按钮_生成) "$1"; }
@@ -39,9 +38,7 @@ peak_mb() { awk '/^VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$pid/status" 2>/d
 
 # Presses 一键 生成 and waits until the button is back as it was before the press.
 run() {  # run COUNT LOW HIGH SECONDS
-  type_into 编辑框_生成数 "$1"
-  type_into 编辑框_字数1 "$2"
-  type_into 编辑框_字数2 "$3"
+  fill_boxes "$window" 编辑框_生成数 "$1" 编辑框_字数1 "$2" 编辑框_字数2 "$3" || fail "the options could not be typed"
   away
   generate_button "$work/enabled.png"
   click 按钮_生成
@@ -54,6 +51,7 @@ run() {  # run COUNT LOW HIGH SECONDS
   done
   for _ in $(seq $(($4 * 2))); do
     kill -0 "$pid" 2>/dev/null || fail "the program ended during the run"
+    why=$(message_box_over "$window") && fail "the run was refused: $why"
     generate_button "$work/now.png"
     same "$work/now.png" "$work/enabled.png" && return 0
     sleep 0.5

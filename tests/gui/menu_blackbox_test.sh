@@ -3,7 +3,9 @@
 # the X server, Chinese text pasted from the X clipboard. Checked in what the program writes
 # (exports of 导出昵称 and 导出为 CSV, read by tests/gui/menu_check.py against the engine's own
 # tables), in its message boxes and dialogs (found as windows the main window owns, their texts
-# read with OWNED_WINDOW_TEXT, tests/gui/owned_window_text.cpp) and in pictures of its menus:
+# read with window_text, tests/gui/window_text.cpp) and in pictures of its menus. Every text
+# typed or pasted into a box is read back before the test goes on, and a run that is refused
+# while the test waits for it fails the test at once with the message's text. The checks:
 #   - F10 and 菜单 open the menu under the button; 字库 shows its choice with a radio bullet;
 #   - 常用字 (Z, C): every character of 5,000 nicknames is a common one;
 #   - 屏蔽字: a list of 100,000 characters pasted into the dialog (which counts the Han ones)
@@ -22,10 +24,10 @@
 # blocklist-words.png, refused-prefix-word.png, refused-prefix.png, refused-empty-pool.png, refused-too-few.png, stopped.png (the message
 # boxes over the window), reading-tip.png (the tip under a row), menu-after-restart.png,
 # about.png; failed.png, the screen when a check fails.
-# Usage: menu_blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR OWNED_WINDOW_TEXT
+# Usage: menu_blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "$0")/xdo.sh"
-exe=$1 artifacts=$2/menu source_dir=$3 texts_exe=$4
+exe=$1 artifacts=$2/menu source_dir=$3
 mkdir -p "$artifacts"
 rm -f "$artifacts/failed.png"
 start_work menu
@@ -72,11 +74,6 @@ close_program() {
 }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program has ended"; }
 
-# point X Y: the pointer to X, Y of the screen. (A move with --sync to where the pointer already
-# is would wait for a motion that never comes.)
-point() {
-  [ "$(xdotool getmouselocation | cut -d' ' -f1-2)" = "x:$1 y:$2" ] || xdotool mousemove --sync "$1" "$2"
-}
 # click X Y: a click at X, Y of the window.
 click() { point $((X + $1)) $((Y + $2)); sleep 0.1; xdotool click 1; sleep 0.2; }
 # Right of the window, where the pointer lights up nothing and shows no tip.
@@ -92,11 +89,10 @@ generate_enabled() {
 }
 
 # type_into NAME TEXT: replaces the text of an edit box with TEXT typed on the keyboard.
-type_into() {
-  click $(inside "$1" 15 10)
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 20 "$2"
-}
+type_into() { fill_boxes "$window" "$1" "$2" || fail "typing $2 into $1"; }
+# paste_text NAME TEXT: replaces the text of an edit box with TEXT pasted from the clipboard.
+paste_text() { offer "$2"; fill_boxes "$window" --paste "$1" "$2" || fail "pasting $2 into $1"; }
+options() { type_options "$window" "$@" || fail "typing the options $*"; }
 # offer TEXT: the X clipboard holds TEXT, to be pasted with Ctrl+V, until the next offer.
 offer() {
   [ -z "$paste_pid" ] || kill "$paste_pid" 2>/dev/null || true
@@ -108,14 +104,16 @@ offer() {
 
 # generate WHAT: presses 一键 生成 and waits until the run is over: the list shows other rows
 # than before (a run's first rows are new random nicknames) and the button is enabled again.
+# A message box instead (a refused run) fails the test at once, with what it says.
 generate() {
-  local deadline=$((SECONDS + 60))
+  local deadline=$((SECONDS + 60)) why
   away
   list_picture "$work/list-before.png"
   click $(centre 按钮_生成)
   away
   while [ $SECONDS -lt $deadline ]; do
     alive
+    why=$(message_box_over "$window") && fail "the run of $1 was refused: $why"
     sleep 0.1
     list_picture "$work/list-now.png"
     same "$work/list-now.png" "$work/list-before.png" && continue
@@ -225,7 +223,7 @@ owned_window() {
       owner=$(xprop -id "$candidate" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
       if [ -n "$owner" ] && [ $((owner)) = "$window" ]; then
         box=$candidate
-        "$source_dir/scripts/wine-run.sh" "$texts_exe" "$1" >"$work/texts.txt" </dev/null || fail "no text in $1"
+        window_text "$1" >"$work/texts.txt" || fail "no text in $1"
         return 0
       fi
     done
@@ -290,7 +288,7 @@ paste_into() {
     for _ in $(seq 20); do
       [ "$(sed -n '2,$p' "$work/texts.txt")" = "$3" ] && return 0
       sleep 0.2
-      "$source_dir/scripts/wine-run.sh" "$texts_exe" 屏蔽字 >"$work/texts.txt" </dev/null || true
+      window_text 屏蔽字 >"$work/texts.txt" || true
     done
     echo "paste $attempt into the 屏蔽字 dialog: it shows $(wc -c <"$work/texts.txt") bytes, not the" \
       "$(printf %s "$3" | wc -c) expected" >&2
@@ -327,14 +325,14 @@ step "常用字 (Z, C): 5,000 nicknames of common characters"
 choose 菜单 z c
 look_at_menu 菜单 "$work/menu-common.png"
 [ "$pool" = 1 ] || fail "after 常用字 字库 marks item '$pool'"
-type_options "$window" 2-3 5000
+options 2-3 5000
 generate "5,000 nicknames"
 export_nicknames common.txt
 check bodies "$work/common.txt" common 5000 2 3 "" || fail "5,000 nicknames with 常用字"
 
 step "屏蔽字: 100,000 characters pasted into the dialog, Enter confirms; 20,000 nicknames without its seven"
 set_blocklist "$blocklist_text" ${#blocked} "$artifacts/blocklist-dialog.png"
-type_options "$window" 2-3 20000
+options 2-3 20000
 generate "20,000 nicknames"
 export_nicknames blocked.txt
 check bodies "$work/blocked.txt" common 20000 2 3 "$blocked" || fail "20,000 nicknames with 屏蔽字"
@@ -346,27 +344,21 @@ python3 -c "print('\n'.join('小' + bytes([0xB0 + i // 43, 0xB0 + i % 43]).decod
   >"$work/word-list.txt"
 words_text=$(cat "$work/word-list.txt")
 set_blocklist "$blocklist_text" ${#blocked} "$artifacts/blocklist-words.png" "$words_text" 600
-offer 小
-click $(inside 编辑框_指定前缀 15 10)
-xdotool key ctrl+a ctrl+v
+paste_text 编辑框_指定前缀 小
 click $(centre 选择框_指定前缀)
-type_options "$window" 1-3 20000
+options 1-3 20000
 generate "20,000 nicknames after 小"
 export_nicknames words.txt
 check words "$work/words.txt" common 20000 小 "$work/word-list.txt" || fail "20,000 nicknames with 屏蔽词"
-offer 小安
-click $(inside 编辑框_指定前缀 15 10)
-xdotool key ctrl+a ctrl+v
+paste_text 编辑框_指定前缀 小安
 refused "a prefix holding a blocked word" refused-prefix-word.png prefix-word 小安
 click $(centre 选择框_指定前缀)  # the prefix no longer counts
-type_options "$window" 2-3 20000
+options 2-3 20000
 generate "20,000 nicknames again"
 export_nicknames before-refusals.txt
 
 step "runs that cannot be made are refused, and the list and the export stay"
-offer 小我
-click $(inside 编辑框_指定前缀 15 10)
-xdotool key ctrl+a ctrl+v
+paste_text 编辑框_指定前缀 小我
 click $(centre 选择框_指定前缀)
 refused "a blocked prefix" refused-prefix.png prefix 我
 click $(centre 选择框_指定前缀)  # the prefix (still blocked) no longer counts
@@ -375,13 +367,13 @@ set_blocklist "$(check characters default)" 1849
 refused "an empty pool" refused-empty-pool.png empty-pool
 set_blocklist "$blocklist_text" ${#blocked}
 choose 菜单 u
-type_options "$window" 1-1 2000
+options 1-1 2000
 refused "too few nicknames for 不重复" refused-too-few.png too-few 2000 "$blocked"
 export_nicknames after-refusals.txt
 cmp -s "$work/before-refusals.txt" "$work/after-refusals.txt" || fail "the export changed with the refused runs"
 
 step "不重复: 100,000 nicknames, none twice"
-type_options "$window" 2-2 100000
+options 2-2 100000
 generate "100,000 nicknames without repeats"
 export_nicknames distinct.txt
 check distinct "$work/distinct.txt" 100000 2 "$blocked" || fail "100,000 nicknames with 不重复"
@@ -392,7 +384,7 @@ step "不重复: a head switched during the run to one too small for the rest en
 # 一键 生成 (in the order of the clicks, so the run has read its options by then).
 type_into 编辑框_指定前缀 x
 click $(centre 选择框_随机复姓)
-type_options "$window" 1-1 750000
+options 1-1 750000
 read -r x y <<<"$(centre 按钮_生成)"
 read -r head_x head_y <<<"$(centre 选择框_指定前缀)"
 point $((X + x)) $((Y + y))
@@ -415,7 +407,7 @@ step "显示拼音: a tip under the row; 导出为 CSV with readings and a prefi
 choose 菜单 p
 prefix='a,"b'
 type_into 编辑框_指定前缀 "$prefix"
-type_options "$window" 2-3 50
+options 2-3 50
 generate "50 nicknames with readings"
 read -r list_left list_top _ <<<"$(place_of 超级列表框1)"
 at_x=$((list_left + 90)) at_y=$((list_top + 50))  # on the nickname of the third row
@@ -453,12 +445,12 @@ look_at_menu 菜单 "$artifacts/menu-after-restart.png"
 [ "$pool" = 0 ] && [ -z "$checked" ] || fail "after a restart 字库 marks item '$pool' and the menu items '$checked'"
 # 5,000 nicknames of one character: more than 不重复 would allow, and the blocked characters
 # come back.
-type_options "$window" 1-1 5000
+options 1-1 5000
 generate "5,000 nicknames after a restart"
 export_nicknames restarted.txt
 check bodies "$work/restarted.txt" default 5000 1 1 "" "$blocked" || fail "5,000 nicknames after a restart"
 choose 菜单 z g
-type_options "$window" 1-1 20000
+options 1-1 20000
 generate "20,000 nicknames of GB2312"
 export_nicknames gb2312.txt
 check bodies "$work/gb2312.txt" gb2312 20000 1 1 "" || fail "20,000 nicknames with 全部 GB2312"

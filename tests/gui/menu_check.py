@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """What tests/gui/menu_blackbox_test.sh reads back from the program, checked: the exports of
 导出昵称 (GBK, CR LF between nicknames), the CSV of 导出为 CSV, the texts of its message boxes
-(from owned_window_text) and the check marks in screenshots of its menus. The character sets
+(from window_text) and the check marks in screenshots of its menus. The character sets
 come from the engine's own tables in SOURCE_DIR, never typed here.
 
 Usage: menu_check.py SOURCE_DIR COMMAND ARGUMENT...

@@ -30,10 +30,11 @@ centre() {
   set -- $at
   echo $(($1 + $3 / 2)) $(($2 + $4 / 2))
 }
-# inside NAME DX DY: "x y" of the point DX, DY from the control's top left corner, in the window.
+# inside NAME DX DY [DPI]: "x y" of the point DX, DY from the control's top left corner, in the
+# window at DPI (96 unless given).
 inside() {
   local at
-  at=$(place_of "$1") || return 1
+  at=$(place_of "$1" "${4:-96}") || return 1
   set -- $at "$2" "$3"
   echo $(($1 + $5)) $(($2 + $6))
 }
@@ -114,17 +115,80 @@ start_work() {
   trap 'if [ -n "$pid" ]; then end_process "$pid"; fi; rm -rf "$work"' EXIT
 }
 
-# type_options WINDOW A-B COUNT: clicks into the two length boxes and the count box of the main
-# window and types the bounds and the count, as a user does.
-type_options() {
-  local window=$1 lengths=$2 count=$3 box name value x y X Y WIDTH HEIGHT SCREEN
+# point X Y: the pointer to X, Y of the screen. (A move with --sync to where the pointer already
+# is would wait for a motion that never comes.)
+point() {
+  [ "$(xdotool getmouselocation | cut -d' ' -f1-2)" = "x:$1 y:$2" ] || xdotool mousemove --sync "$1" "$2"
+}
+
+# window_text ARGUMENT...: what the program's controls and boxes say, read through Windows by
+# tests/gui/window_text.cpp (NICKNAME_WINDOW_TEXT; CTest gives it to every test that needs it):
+# `window_text TITLE` for a message box or dialog the main window owns, `window_text --at X,Y...`
+# for the controls at those points of the screen, a line each.
+xdo_wine_run=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/wine-run.sh
+window_text() {
+  "$xdo_wine_run" "${NICKNAME_WINDOW_TEXT:?the window_text program (tests/gui/window_text.cpp)}" "$@" </dev/null
+}
+
+# message_box_over WINDOW: when a window with WINDOW's title other than WINDOW shows (a message
+# box the program put over its main window), prints what it says and succeeds. A test waiting for
+# a run asks it as it waits: a refused run is then told from a slow one at once, by its reason.
+message_box_over() {
+  local title found
+  title=$(xdotool getwindowname "$1" 2>/dev/null) || return 1
+  found=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -vx "$1" | head -n 1) || return 1
+  [ -n "$found" ] || return 1
+  window_text "$title" | tr '\n' ' ' || echo "(its text could not be read)"
+}
+
+# fill_boxes WINDOW [--dpi DPI] [--paste] NAME TEXT [NAME TEXT]...: TEXT in place of what the
+# main window's edit box NAME holds, as a user puts it there: a click into the box, Ctrl+A, then
+# Backspace and TEXT typed, or with --paste Ctrl+V of what the clipboard offers (the caller has
+# offered TEXT). Then every box is read back through Windows, and those that hold something else
+# are filled again: a key lost on a busy display, or a paste of what the clipboard held before
+# Wine saw the new offer, would otherwise change what the test asks for without a word. Fails
+# after three tries, saying what the box holds. DPI (96 unless given) is the window's.
+fill_boxes() {
+  local window=$1 dpi=96 how=type X Y WIDTH HEIGHT SCREEN x y i attempt
+  shift
+  [ "$1" != --dpi ] || { dpi=$2; shift 2; }
+  [ "$1" != --paste ] || { how=paste; shift; }
+  local -a names=() texts=() points=() todo=() held=()
+  while [ $# -gt 0 ]; do names+=("$1"); texts+=("$2"); shift 2; done
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  for box in "编辑框_生成数 $count" "编辑框_字数1 ${lengths%-*}" "编辑框_字数2 ${lengths#*-}"; do
-    read -r name value <<<"$box"
-    read -r x y <<<"$(inside "$name" 15 10)"  # where the box's text goes
-    xdotool mousemove --sync $((X + x)) $((Y + y)) click 1
-    sleep 0.1
-    xdotool key ctrl+a BackSpace
-    xdotool type --delay 20 "$value"
+  for i in "${!names[@]}"; do
+    read -r x y <<<"$(inside "${names[$i]}" 15 10 "$dpi")"  # where the box's text goes
+    points+=("$((X + x)),$((Y + y))")
   done
+  todo=("${!names[@]}")
+  for attempt in 1 2 3; do
+    for i in "${todo[@]}"; do
+      point "${points[$i]%,*}" "${points[$i]#*,}"
+      xdotool click 1 sleep 0.1
+      if [ $how = paste ]; then
+        xdotool key ctrl+a ctrl+v
+      else
+        xdotool key ctrl+a BackSpace
+        xdotool type --delay 20 "${texts[$i]}"
+      fi
+    done
+    sleep 0.1
+    mapfile -t held < <(window_text --at "${points[@]}")
+    todo=()
+    for i in "${!names[@]}"; do
+      [ "${held[$i]-}" = "${texts[$i]}" ] && continue
+      todo+=("$i")
+      echo "fill_boxes, try $attempt: ${names[$i]} holds '${held[$i]-}', not '${texts[$i]}'" >&2
+    done
+    [ ${#todo[@]} -gt 0 ] || return 0
+    sleep "$attempt"
+  done
+  return 1
+}
+
+# type_options WINDOW A-B COUNT: types the bounds and the count into the two length boxes and the
+# count box of the main window, as a user does, and checks what they hold.
+type_options() {
+  fill_boxes "$1" 编辑框_生成数 "$3" 编辑框_字数1 "${2%-*}" 编辑框_字数2 "${2#*-}" ||
+    { echo "the options $2 and $3 could not be typed" >&2; return 1; }
 }
