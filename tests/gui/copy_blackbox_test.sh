@@ -96,6 +96,7 @@ menu_shown=
 # and takes item CHOICE (1 复制昵称, 2 复制全部昵称) with the keys.
 menu() {
   local downs=() found= candidate
+  keyboard_to "$window"  # the menu takes its keys from the focused window
   click $name_x "$1" 3
   for _ in $(seq 50); do
     for candidate in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do

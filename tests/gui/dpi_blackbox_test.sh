@@ -83,6 +83,7 @@ check_menu_dialog_tip() {
   local dpi=$1 bx by bw bh
   shown_windows >"$work/before"
   read -r x y <<<"$(centre 菜单 "$dpi")"
+  keyboard_to "$window"  # the menu takes its keys from the focused window
   click_at "$x" "$y"
   read -r _ MENU_X MENU_Y MENU_WIDTH MENU_HEIGHT <<<"$(new_window "$work/before")" ||
     fail "no menu after a click on 菜单 at $dpi DPI"
@@ -101,6 +102,7 @@ check_menu_dialog_tip() {
   key_to "$dialog" Escape
   for _ in $(seq 30); do window_shown '^屏蔽字$' || break; sleep 0.1; done
   # Readings on (显示拼音, P), 20 nicknames of 常用复姓, the pointer resting on the second row.
+  keyboard_to "$window"
   click_at "$x" "$y"
   sleep 0.3
   xdotool key p

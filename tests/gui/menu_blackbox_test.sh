@@ -161,6 +161,7 @@ only_the_window() {
 open_menu() {
   read -r menu_left menu_top _ <<<"$(place_of 菜单)"
   menu_left=$((X + menu_left)) menu_top=$((Y + menu_top + ${place[菜单]##* }))
+  keyboard_to "$window"  # the menu takes its keys from the focused window
   if [ "$1" = F10 ]; then
     away
     key_to "$window" F10
@@ -176,7 +177,9 @@ open_menu() {
   # The menu takes its keys from the focused window: the program's, once the system has given
   # the focus back to it (after a dialog that can take a moment on a busy machine).
   for _ in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && return 0; sleep 0.1; done
-  fail "the window does not have the focus with its menu open"
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null || echo none)
+  fail "the window does not have the focus with its menu open: $focus ($(xdotool getwindowname "$focus" 2>/dev/null || true)) has it"
 }
 # menu_keys KEY...: keys for the open menu.
 menu_keys() { xdotool key "$@"; xdotool keyup "$@"; sleep 0.2; }

@@ -115,6 +115,22 @@ start_work() {
   trap 'if [ -n "$pid" ]; then end_process "$pid"; fi; rm -rf "$work"' EXIT
 }
 
+# keyboard_to WINDOW: the keyboard's keys go to WINDOW, as a window manager sees to when a box over
+# a window closes. There is none on the test display: Wine gives the keyboard back itself, but on
+# a busy machine its request can lose the race with the box's going (the X server takes a request
+# older than the last change of focus as too late), and the keyboard then stays with the root
+# window. Only then is it given to WINDOW: a window of the program's that has it keeps it.
+keyboard_to() {
+  local focus root
+  focus=$(xdotool getwindowfocus 2>/dev/null) || focus=
+  [ "$focus" = "$1" ] && return 0
+  root=$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-fA-F]*\).*/\1/p')
+  if [ -z "$focus" ] || { [ -n "$root" ] && [ "$focus" = $((root)) ]; }; then
+    echo "keyboard_to: the keyboard was with the root window; given to window $1" >&2
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
+  fi
+}
+
 # point X Y: the pointer to X, Y of the screen. (A move with --sync to where the pointer already
 # is would wait for a motion that never comes.)
 point() {
@@ -162,6 +178,7 @@ fill_boxes() {
   done
   todo=("${!names[@]}")
   for attempt in 1 2 3; do
+    keyboard_to "$window"
     for i in "${todo[@]}"; do
       point "${points[$i]%,*}" "${points[$i]#*,}"
       xdotool click 1 sleep 0.1
