@@ -1,36 +1,11 @@
-// Engine benchmarks: random characters, the three pickers, whole generation runs into a list that
-// keeps nothing, and ExportText growth.
+// Engine benchmarks: whole generation runs into a list that keeps nothing, and ExportText growth.
 #include <benchmark/benchmark.h>
 
 #include "generation.h"
-#include "hanzi.h"
-#include "random.h"
-#include "surnames.h"
 
 namespace {
 
 using namespace nickname;
-
-void BM_RandomHanziText(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(RandomHanziText(static_cast<std::int32_t>(state.range(0))));
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_RandomHanziText)->Arg(1)->Arg(3)->Arg(100);
-
-void BM_PickSingleSurname(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(PickSingleSurname());
-}
-BENCHMARK(BM_PickSingleSurname);
-
-void BM_PickCompoundSurname(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(PickCompoundSurname());
-}
-BENCHMARK(BM_PickCompoundSurname);
-
-void BM_PickCommonCompoundSurname(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(PickCommonCompoundSurname());
-}
-BENCHMARK(BM_PickCommonCompoundSurname);
 
 // A result list that keeps nothing.
 class NullList : public ResultList {

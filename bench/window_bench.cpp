@@ -2,9 +2,10 @@
 // until the list shows every row, the peak memory, and how long the window takes to answer a
 // message from another thread while the run goes on, and how long 复制全部昵称 takes then.
 // bench/window_bench.sh adds the answers to real input.
-// Usage: window_bench.exe [COUNT[:A-B[:menu|:words]]...]   (lengths 2-3 unless given; with menu,
-// the program menu's 常用字, 不重复 and a blocklist of the 100 most common characters are on;
-// with words, 10,000 seeded words of two and three characters of the window's pool are blocked)
+// Usage: window_bench.exe [COUNT[:A-B[:menu|:words]]|confirm:WORDS...]   (lengths 2-3 unless given; with
+// menu, the program menu's 常用字, 不重复 and a blocklist of the 100 most common characters are on; with
+// words, 10,000 seeded words of two and three characters of the window's pool are blocked; confirm:WORDS
+// times 确定 in 屏蔽字 with that many words of two characters in its words box)
 #include <windows.h>
 
 #include <commctrl.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -76,6 +78,38 @@ void BlockWords(shell::MainWindow& window) {
   });
   window.OnProgramMenuCommand(IDM_BLOCKLIST);
   user.join();
+}
+
+// 屏蔽字's words box given count words of two characters of the window's pool (from a fixed
+// seed), the count line shown; the time from 确定 until the dialog has closed and the window holds
+// the words, ready for a run.
+void Confirm(int count) {
+  shell::MainWindow window;
+  window.Create(GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+  std::uint32_t x = 2027;
+  std::string gbk;
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < 4; ++k) {
+      x = x * 1103515245u + 12345u;
+      gbk += static_cast<char>(0xB0 + (x >> 16) % 43);
+    }
+    gbk += "\r\n";
+  }
+  const std::wstring words = platform::Utf16FromGbk(gbk);
+  std::atomic<ULONGLONG> confirmed{0};
+  std::thread user([&] {
+    HWND dialog = nullptr;
+    for (int i = 0; i < 500 && !(dialog = FindWindowW(L"#32770", nullptr)); ++i) Sleep(10);
+    SetDlgItemTextW(dialog, IDC_BLOCKLIST_WORDS, words.c_str());
+    confirmed = GetTickCount64();
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  window.OnProgramMenuCommand(IDM_BLOCKLIST);
+  const ULONGLONG held = GetTickCount64();
+  user.join();
+  std::printf("%9d words in the blocklist dialog: %6.2f s from OK until the window holds them (%s)\n", count,
+              (held - confirmed) / 1000.0, window.choices().words ? "blocked" : "NOT blocked");
+  std::fflush(stdout);
 }
 
 void Run(int count, int shortest, int longest, const std::string& mode) {
@@ -168,6 +202,10 @@ int main(int argc, char** argv) {
     int count = 0, shortest = 2, longest = 3;
     std::sscanf(argv[i], "%d:%d-%d", &count, &shortest, &longest);
     const std::string argument = argv[i];
+    if (argument.starts_with("confirm:")) {
+      Confirm(std::atoi(argument.c_str() + 8));
+      continue;
+    }
     Run(count, shortest, longest,
         argument.ends_with(":menu")    ? "menu"
         : argument.ends_with(":words") ? "words"

@@ -37,7 +37,7 @@ class Buffer {
   Buffer() = default;
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
-  ~Buffer() { sys::FreeLarge(data_, capacity_); }
+  ~Buffer() { platform::sys::FreeLarge(data_, capacity_); }
 
   // Room for count elements (and one more), keeping the first kept of what it held.
   T* Grow(std::size_t kept, std::uint64_t count) {
@@ -45,10 +45,10 @@ class Buffer {
     std::size_t bytes = static_cast<std::size_t>(count + 1) * sizeof(T);
     if (capacity_ >= bytes) return data_;
     std::size_t grown = std::max(bytes, 2 * capacity_);
-    auto* data = static_cast<T*>(sys::AllocateLarge(grown));
+    auto* data = static_cast<T*>(platform::sys::AllocateLarge(grown));
     if (!data) throw std::bad_alloc();
     if (kept) std::memcpy(data, data_, kept * sizeof(T));
-    sys::FreeLarge(data_, capacity_);
+    platform::sys::FreeLarge(data_, capacity_);
     data_ = data;
     capacity_ = grown;
     return data_;
@@ -114,18 +114,27 @@ class Maker {
       if (Stopped()) return false;
       char* headEnd = nullptr;
       char* end = drawer_.Draw(out, NicknameStream(key, i), &headEnd);
-      for (std::uint64_t fruitless = 1;
-           !Acceptable(std::string_view(out, static_cast<std::size_t>(end - out))); ++fruitless) {
-        if (fruitless == settings_.fruitless) {
-          chunk.count = i;
-          chunk.exhausted = true;
-          break;
+      auto drawn = [&] { return std::string_view(out, static_cast<std::size_t>(end - out)); };
+      if (!Acceptable(drawn())) {
+        auto again = [&] {
+          end = drawer_.Draw(out, NicknameStream(key, chunk.nextStream++), &headEnd);
+          return drawn();
+        };
+        switch (nickname::DrawUntilAcceptable(
+            settings_.fruitless, again, [this](std::string_view n) { return Acceptable(n); },
+            [this] { return Stopped(); })) {
+          case nickname::Redrawn::Acceptable:
+            break;
+          case nickname::Redrawn::Exhausted:
+            chunk.count = i;
+            chunk.exhausted = true;
+            break;
+          case nickname::Redrawn::Stopped:
+            return false;
         }
-        if (fruitless % 4096 == 0 && Stopped()) return false;
-        end = drawer_.Draw(out, NicknameStream(key, chunk.nextStream++), &headEnd);
       }
       if (chunk.exhausted) break;
-      nicknames[i] = std::string_view(out, static_cast<std::size_t>(end - out));
+      nicknames[i] = drawn();
       if (surnames) surnames[i] = SurnameBytes(out, headEnd);
       if (fingerprints) fingerprints[i] = nickname::Fingerprint(nicknames[i]);
       out = end;
@@ -145,24 +154,32 @@ class Maker {
       if (i + kAhead < chunk.count) seen.Prefetch(fingerprints[i + kAhead]);
       if (seen.Insert(fingerprints[i])) continue;
       // A redraw is the chunk's next stream after those drawn.
-      for (std::uint64_t fruitless = 1;; ++fruitless) {
-        if (fruitless == settings_.fruitless) {
+      char* start = nullptr;
+      char* headEnd = nullptr;
+      std::size_t length = 0;
+      auto again = [&] {
+        start = chunk.redrawnBytes.Grow(size, size + drawer_.MaxBytes() + kSlack) + size;
+        length = static_cast<std::size_t>(
+            drawer_.Draw(start, NicknameStream(key, chunk.nextStream++), &headEnd) - start);
+        return std::string_view(start, length);
+      };
+      auto acceptable = [this, &seen](std::string_view redrawn) {
+        return !drawer_.Blocked(redrawn) && seen.Insert(nickname::Fingerprint(redrawn));
+      };
+      switch (nickname::DrawUntilAcceptable(settings_.fruitless, again, acceptable,
+                                            [this] { return Stopped(); })) {
+        case nickname::Redrawn::Acceptable:
+          chunk.redrawn.push_back({i, size, length, SurnameBytes(start, headEnd)});
+          size += length;
+          continue;
+        case nickname::Redrawn::Exhausted:
           chunk.count = i;
           chunk.exhausted = true;
           break;
-        }
-        if (Stopped()) return false;
-        char* start = chunk.redrawnBytes.Grow(size, size + drawer_.MaxBytes() + kSlack) + size;
-        char* headEnd = nullptr;
-        auto length = static_cast<std::size_t>(
-            drawer_.Draw(start, NicknameStream(key, chunk.nextStream++), &headEnd) - start);
-        const std::string_view redrawn(start, length);
-        if (drawer_.Blocked(redrawn) || !seen.Insert(nickname::Fingerprint(redrawn))) continue;
-        chunk.redrawn.push_back({i, size, length, SurnameBytes(start, headEnd)});
-        size += length;
-        break;
+        case nickname::Redrawn::Stopped:
+          return false;
       }
-      if (chunk.exhausted) break;
+      break;
     }
     // The replacements take their places once their bytes move no more.
     for (const Redrawn& again : chunk.redrawn) {
@@ -185,11 +202,10 @@ class Maker {
   }
 
  private:
-  // The bytes of a nickname's table surname, from its start to the end of its head.
   std::uint32_t SurnameBytes(const char* start, const char* headEnd) const {
-    return nickname::IsSurnameHead(drawer_.Head()) ? static_cast<std::uint32_t>(headEnd - start) : 0;
+    return nickname::NicknameDrawer::SurnameBytes(drawer_.Head(), start, headEnd);
   }
-  bool Stopped() const { return stop_.load(std::memory_order_relaxed) || sys::Interruption() != 0; }
+  bool Stopped() const { return stop_.load(std::memory_order_relaxed) || platform::sys::Interruption() != 0; }
   // Whether a nickname may be given as drawn: it holds no blocked word and, without --unique
   // (whose table holds the taken names), it is not taken.
   bool Acceptable(std::string_view nickname) const {
@@ -247,7 +263,9 @@ std::uint64_t ChunkCount(std::uint64_t count, std::uint32_t size) {
   return count / size + (count % size != 0);
 }
 
-BatchStatus Failed() { return sys::Interruption() ? BatchStatus::Interrupted : BatchStatus::WriteFailed; }
+BatchStatus Failed() {
+  return platform::sys::Interruption() ? BatchStatus::Interrupted : BatchStatus::WriteFailed;
+}
 
 BatchStatus MakeSerially(const BatchSettings& settings, std::uint32_t chunkSize, const Output& out,
                          Progress& progress) {
@@ -284,7 +302,7 @@ class Pipeline {
   std::optional<BatchStatus> Run(const Output& out, Progress& progress) {
     std::vector<std::thread> threads;
     {
-      sys::InterruptionsElsewhere quiet;
+      platform::sys::InterruptionsElsewhere quiet;
       for (unsigned i = 0; i < jobs_; ++i) {
         try {
           threads.emplace_back([this] { Work(); });
@@ -307,7 +325,7 @@ class Pipeline {
             progress.Tick();
             lock.lock();
           }
-          if (sys::Interruption()) stop_ = true;
+          if (platform::sys::Interruption()) stop_ = true;
         }
         if (stop_) break;
       }

@@ -18,10 +18,10 @@
 #include "codec.h"
 #include "distinct.h"
 #include "drawer.h"
-#include "exclusions.h"
 #include "file_replacement.h"
 #include "fingerprint_set.h"
 #include "formats.h"
+#include "list_options.h"
 #include "options.h"
 #include "pinyin.h"
 #include "plan.h"
@@ -39,7 +39,7 @@ namespace {
 
 // The message (UTF-8: it may hold the user's own file names and options) as one line.
 int Fail(std::FILE* err, int code, const std::string& message) {
-  sys::WriteAll(err, "nickgen: " + message + "\n");
+  platform::sys::WriteAll(err, "nickgen: " + message + "\n");
   return code;
 }
 
@@ -56,8 +56,8 @@ int Ended(std::FILE* err, BatchStatus status, const BatchSettings& settings, con
     case BatchStatus::Done:
       return 0;
     case BatchStatus::Interrupted:
-      sys::InterruptionHandled();
-      return sys::InterruptedExitCode(sys::Interruption());
+      platform::sys::InterruptionHandled();
+      return platform::sys::InterruptedExitCode(platform::sys::Interruption());
     case BatchStatus::OutOfMemory:
       return Fail(err, 1, "out of memory (while making the nicknames)");
     case BatchStatus::WriteFailed:
@@ -73,9 +73,9 @@ int WriteFile(const std::string& name, const BatchSettings& settings, Progress& 
   // waits ends the program at once. A temporary file is undone when interrupted.
   std::error_code ec;
   const bool fifo = std::filesystem::is_fifo(path, ec);
-  if (!fifo) sys::DeferInterruptions();
+  if (!fifo) platform::sys::DeferInterruptions();
   results::FileReplacement file(path);
-  sys::DeferInterruptions();
+  platform::sys::DeferInterruptions();
   if (!file.ok()) return Fail(err, 1, "cannot write " + shown + ": " + file.problem());
   // Replaced only once it is whole, as the window's export replaces it.
   BatchStatus status = MakeBatch(
@@ -87,10 +87,12 @@ int WriteFile(const std::string& name, const BatchSettings& settings, Progress& 
 }
 
 int WriteStream(const BatchSettings& settings, Progress& progress, std::FILE* out, std::FILE* err) {
-  sys::DeferInterruptions();  // the threads stop and the progress line goes first
-  sys::WidenPipe(out);
+  platform::sys::DeferInterruptions();  // the threads stop and the progress line goes first
+  platform::sys::WidenPipe(out);
   int error = 0;
-  auto write = [out, &error](std::string_view bytes) { return (error = sys::WriteAll(out, bytes)) == 0; };
+  auto write = [out, &error](std::string_view bytes) {
+    return (error = platform::sys::WriteAll(out, bytes)) == 0;
+  };
   BatchStatus status = MakeBatch(settings, write, progress);
   progress.Finish();
   errno = 0;
@@ -98,77 +100,34 @@ int WriteStream(const BatchSettings& settings, Progress& progress, std::FILE* ou
     error = errno ? errno : EIO;
     status = BatchStatus::WriteFailed;
   }
-  if (status == BatchStatus::WriteFailed && sys::Interruption()) status = BatchStatus::Interrupted;
+  if (status == BatchStatus::WriteFailed && platform::sys::Interruption()) status = BatchStatus::Interrupted;
   if (status == BatchStatus::WriteFailed && error == EPIPE) return kClosedPipeExitCode;
   return Ended(err, status, settings, progress, "to standard output", std::strerror(error ? error : EIO));
 }
 
-// Reads a file a block at a time into feed (which takes bytes and gives false to stop); false
-// when it cannot be read. However long the file, nothing of it is kept but what feed keeps.
-template <class Feed>
-bool ReadFile(const std::string& name, Feed feed) {
+// Reads a file (or, named "-", standard input) a block at a time into feed, which takes bytes and
+// gives false to stop; false when it cannot be read. However long the file, nothing of it is kept
+// but what feed keeps.
+bool ReadFileOrInput(const std::string& name, const std::function<bool(std::string_view)>& feed) {
+  std::vector<char> block(1 << 16);
+  if (name == "-") {
+    for (;;) {
+      const std::size_t got = std::fread(block.data(), 1, block.size(), stdin);
+      if (got > 0 && !feed(std::string_view(block.data(), got))) return true;
+      if (got < block.size()) return !std::ferror(stdin);
+    }
+  }
   std::filesystem::path path(std::u8string(name.begin(), name.end()));
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return false;  // a folder opens, then fails to read
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::vector<char> block(1 << 16);
   bool going = true;
   while (going && in) {
     in.read(block.data(), static_cast<std::streamsize>(block.size()));
     going = feed(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
   }
   return !going || in.eof();  // else a read that failed
-}
-
-// --exclude-file's characters; false when it cannot be read.
-bool ReadExcludeFile(const std::string& name, ExcludeFile& file) {
-  HanCollector collector;
-  collector.AllowComments();
-  bool utf8 = true;
-  if (!ReadFile(name, [&](std::string_view bytes) { return utf8 = collector.Feed(bytes); })) return false;
-  file.utf8 = utf8 && collector.Finish();
-  if (file.utf8) file.characters = collector.Characters();
-  return true;
-}
-
-// A list file into take, entry by entry: the problem to report, empty when it was read whole.
-std::string ReadList(const std::string& option, const std::string& name, std::size_t longest,
-                     const std::function<void(std::string_view)>& take) {
-  ListReader reader(longest, take);
-  if (!ReadFile(name, [&reader](std::string_view bytes) { return reader.Feed(bytes); }))
-    return "cannot read " + option + " '" + name + "'";
-  if (!reader.Finish()) return option + " '" + name + "': " + reader.problem();
-  return {};
-}
-
-// The words of --exclude-word and --exclude-words, their automaton finished; the problem to
-// report, empty when there is none.
-std::string ReadWords(const Options& options, WordList& list) {
-  for (const std::string& word : options.excludeWords) {
-    std::size_t characters = 0;
-    for (unsigned char b : word) characters += (b & 0xC0) != 0x80;
-    if (characters > nickname::BlockedWords::kLongestWord)
-      return "--exclude-word: a word of at most " + std::to_string(nickname::BlockedWords::kLongestWord) +
-             " characters";
-    if (!list.Add(word)) return "--exclude-word holds text that is not UTF-8";
-  }
-  if (options.wordsFile) {
-    std::string problem =
-        ReadList("--exclude-words", *options.wordsFile, nickname::BlockedWords::kLongestWord,
-                 [&list](std::string_view word) { list.Add(word); });
-    if (!problem.empty()) return problem;
-  }
-  list.words->Finish();
-  return {};
-}
-
-// The fingerprints of --exclude-names' names as GBK (a name GBK cannot hold is no nickname).
-std::string ReadNames(const Options& options, std::vector<std::uint64_t>& taken) {
-  if (!options.namesFile) return {};
-  return ReadList("--exclude-names", *options.namesFile, kLongestName, [&taken](std::string_view name) {
-    if (auto gbk = results::Utf8ToGbk(name)) taken.push_back(nickname::Fingerprint(*gbk));
-  });
 }
 
 // How much memory, for a message: MiB below a GiB, else GiB.
@@ -191,7 +150,7 @@ std::string FingerprintTable(std::uint64_t count, bool unique, std::uint64_t tak
   constexpr std::uint64_t kBeside = std::uint64_t{64} << 20;
   const std::uint64_t entries = unique ? (count > UINT64_MAX - taken ? UINT64_MAX : count + taken) : taken;
   const std::uint64_t bytes = nickname::FingerprintSet::TableBytes(entries);
-  const std::uint64_t available = sys::MemoryAvailable();
+  const std::uint64_t available = platform::sys::MemoryAvailable();
   const std::uint64_t needed = bytes > UINT64_MAX - kBeside ? UINT64_MAX : bytes + kBeside;
   std::string what = unique ? std::to_string(count) + " nicknames" : "";
   if (taken) what += (unique ? " and " : "") + std::to_string(taken) + " taken names";
@@ -202,7 +161,7 @@ std::string FingerprintTable(std::uint64_t count, bool unique, std::uint64_t tak
   if (available != UINT64_MAX && needed > available - available / 8) return refusal;
   try {
     table = std::make_unique<nickname::FingerprintSet>(
-        entries, nickname::LargeMemory{sys::AllocateLarge, sys::FreeLarge});
+        entries, nickname::LargeMemory{platform::sys::AllocateLarge, platform::sys::FreeLarge});
   } catch (const std::bad_alloc&) {
     return refusal;
   }
@@ -255,7 +214,7 @@ int Produce(const Plan& plan, std::vector<std::uint64_t> taken, std::FILE* out, 
     auto writer = results::MakeRowWriter(plan.format, shape, encoder.get(), pinyin.get());
     BatchSettings settings{plan.count,
                            &drawer,
-                           plan.seed ? *plan.seed : sys::EntropySeed(),
+                           plan.seed ? *plan.seed : platform::sys::EntropySeed(),
                            plan.jobs.value_or(std::max(1u, std::thread::hardware_concurrency())),
                            unique ? table.get() : nullptr,
                            writer.get(),
@@ -268,10 +227,11 @@ int Produce(const Plan& plan, std::vector<std::uint64_t> taken, std::FILE* out, 
 
     // Shown on a terminal, unless the nicknames themselves go to a terminal, where the line would
     // be drawn into the list.
-    bool shown = !plan.quiet && sys::IsTerminal(err) && (plan.output || !sys::IsTerminal(out));
+    bool shown =
+        !plan.quiet && platform::sys::IsTerminal(err) && (plan.output || !platform::sys::IsTerminal(out));
     Progress progress(err, shown, plan.count, progressTiming);
     if (plan.output) return WriteFile(*plan.output, settings, progress, err);
-    sys::UseEncoding(out, gbk);
+    platform::sys::UseEncoding(out, gbk);
     return WriteStream(settings, progress, out, err);
   } catch (const std::bad_alloc&) {
     return Fail(err, 1, "out of memory (while preparing the nicknames)");
@@ -280,7 +240,7 @@ int Produce(const Plan& plan, std::vector<std::uint64_t> taken, std::FILE* out, 
 
 // Help or version text to out; kClosedPipeExitCode when its reader has gone.
 int Print(const char* text, std::FILE* out) {
-  const int error = sys::WriteAll(out, text);
+  const int error = platform::sys::WriteAll(out, text);
   return error == 0 ? 0 : error == EPIPE ? kClosedPipeExitCode : 1;
 }
 
@@ -291,21 +251,14 @@ int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
   if (!parsed.error.empty()) return Fail(err, 2, parsed.error + " (see nickgen --help)");
   if (options.help) return Print(HelpText().c_str(), out);
   if (options.version) return Print("nickgen " NICKNAME_VERSION "\n", out);
-  ExcludeFile excludeFile;
-  doing = "reading --exclude-file";
-  if (options.excludeFile && !ReadExcludeFile(*options.excludeFile, excludeFile))
-    return Fail(err, 2, "cannot read --exclude-file '" + *options.excludeFile + "'");
-  doing = "reading the blocked words";
-  WordList words;
-  if (std::string problem = ReadWords(options, words); !problem.empty()) return Fail(err, 2, problem);
-  doing = "reading --exclude-names";
-  std::vector<std::uint64_t> taken;
-  if (std::string problem = ReadNames(options, taken); !problem.empty()) return Fail(err, 2, problem);
+  doing = "reading the lists";
+  Lists lists = ReadLists(options, ReadFileOrInput);
+  if (!lists.problem.empty()) return Fail(err, 2, lists.problem);
   doing = "resolving the options";
-  Resolved resolved = Resolve(options, excludeFile, words);
+  Resolved resolved = Resolve(options, lists.blocked);
   if (!resolved.error.empty()) return Fail(err, 2, resolved.error);
   doing = "making the nicknames";
-  return Produce(resolved.plan, std::move(taken), out, err, progressTiming);
+  return Produce(resolved.plan, std::move(lists.taken), out, err, progressTiming);
 }
 
 }  // namespace

@@ -296,7 +296,8 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
   app.add_option("-o,--output", options.output,
                  "write the nicknames to FILE instead, as GBK text joined by\n"
                  "CR LF with no line break after the last (the window's\n"
-                 "export format), or in the --format given")
+                 "export format), or in the --format given; - is standard\n"
+                 "output")
       ->option_text("FILE")
       ->check([&refusal](const std::string& value) {
         return value.empty() ? refusal = "--output wants a file name" : std::string();
@@ -315,7 +316,7 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--exclude-file", options.excludeFile,
                  "the same for every Han character of FILE (UTF-8; lines\n"
-                 "that start with # are comments)")
+                 "that start with # are comments; - is standard input)")
       ->option_text("FILE");
   app.add_option("--exclude-word", options.excludeWords,
                  "never give a nickname that holds WORD anywhere (a word of\n"
@@ -327,12 +328,15 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                  "the same for every word of FILE (UTF-8, one word a line, at\n"
                  "most " +
                      std::to_string(nickname::BlockedWords::kLongestWord) +
-                     " characters; lines that start with # are comments)")
+                     " characters; lines that start with # are comments; - is\n"
+                     "standard input)")
       ->option_text("FILE");
   app.add_option("--exclude-names", options.namesFile,
                  "never give a nickname that is a line of FILE (names already\n"
                  "taken: UTF-8, one a line, at most " +
-                     std::to_string(kLongestName) + " characters)")
+                     std::to_string(kLongestName) +
+                     " characters; - is standard\n"
+                     "input, for one of these three options at most)")
       ->option_text("FILE");
   app.add_flag("--pinyin{marks}", options.pinyin, Described(kPinyinHelp, kPinyinWords))
       ->disable_flag_override(false)

@@ -6,7 +6,6 @@
 #include "characters.h"
 #include "codec.h"
 #include "distinct.h"
-#include "exclusions.h"
 #include "options.h"
 #include "random.h"
 
@@ -15,8 +14,8 @@ namespace nickgen {
 namespace {
 
 using nickname::HeadKind;
-using results::GbkToUtf8;
-using results::Utf8ToGbk;
+using platform::GbkToUtf8;
+using platform::Utf8ToGbk;
 
 // The rules between --head, --prefix and the output's options; empty when they hold.
 std::string Together(const Options& options, Plan& plan) {
@@ -50,36 +49,17 @@ std::string Together(const Options& options, Plan& plan) {
   return {};
 }
 
-// The characters --exclude and --exclude-file name, as GBK codes, ascending (a character GBK
-// cannot hold is in no nickname anyway); the problem when a text is not UTF-8.
-std::string Exclusions(const Options& options, const ExcludeFile& file, const WordList& words,
-                       std::vector<std::uint16_t>& codes) {
-  HanCollector collector;
-  for (const std::string& text : options.exclude) {
-    if (!collector.Feed(text) || !collector.Finish()) return "--exclude holds text that is not UTF-8";
-  }
-  if (options.excludeFile && !file.utf8)
-    return "--exclude-file '" + *options.excludeFile + "' is not UTF-8 text";
-  std::vector<char32_t> han = collector.Characters();
-  han.insert(han.end(), file.characters.begin(), file.characters.end());
-  const std::vector<char32_t> oneCharacterWords = words.characters.Characters();
-  han.insert(han.end(), oneCharacterWords.begin(), oneCharacterWords.end());
-  codes = results::GbkCodesOf(han);
-  return {};
-}
-
 // The usage error for what keeps the recipe from giving count nicknames; empty when nothing does.
 std::string Unmet(const nickname::Recipe& recipe, std::uint64_t count) {
   using Kind = nickname::Shortfall::Kind;
   nickname::Shortfall shortfall = nickname::FindShortfall(recipe, count);
-  const char bytes[2] = {static_cast<char>(shortfall.code >> 8), static_cast<char>(shortfall.code & 0xFF)};
   switch (shortfall.kind) {
     case Kind::None:
       return {};
     case Kind::PrefixExcluded:
     case Kind::SuffixExcluded:
       return std::string(shortfall.kind == Kind::PrefixExcluded ? "--prefix" : "--suffix") + " holds " +
-             GbkToUtf8(std::string_view(bytes, 2)) + ", which --exclude leaves out";
+             GbkToUtf8(nickname::CodeText(shortfall.code)) + ", which --exclude leaves out";
     case Kind::PrefixBlocked:
     case Kind::SuffixBlocked:
       return std::string(shortfall.kind == Kind::PrefixBlocked ? "--prefix" : "--suffix") +
@@ -98,7 +78,7 @@ std::string Unmet(const nickname::Recipe& recipe, std::uint64_t count) {
 
 }  // namespace
 
-Resolved Resolve(const Options& options, const ExcludeFile& excludeFile, const WordList& words) {
+Resolved Resolve(const Options& options, const results::Blocklist& blocked) {
   Resolved resolved;
   Plan& plan = resolved.plan;
   nickname::Recipe& recipe = plan.recipe;
@@ -123,13 +103,13 @@ Resolved Resolve(const Options& options, const ExcludeFile& excludeFile, const W
                   " random characters in a nickname, which is held whole before it is written");
   recipe.Pool = options.chars;
   recipe.Unique = options.unique;
-  if (std::string error = Exclusions(options, excludeFile, words, recipe.Excluded); !error.empty())
-    return refuse(error);
-  if (!words.words->empty()) recipe.Words = words.words;
+  recipe.Excluded = blocked.codes;
+  recipe.Words = blocked.words;
   if (std::string error = Unmet(recipe, options.count); !error.empty()) return refuse(error);
   plan.count = options.count;
   plan.pinyin = options.pinyin;
-  plan.output = options.output;
+  // "-": standard output, in the format a file would get.
+  if (options.output != "-") plan.output = options.output;
   plan.seed = options.seed;
   plan.showSeed = options.showSeed;
   plan.jobs = options.jobs;

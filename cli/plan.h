@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "exclusions.h"
 #include "formats.h"
+#include "lists.h"
 #include "pinyin.h"
 #include "recipe.h"
 
@@ -41,10 +41,10 @@ struct Resolved {
 };
 
 // Every rule between the options and every usage error the parser leaves: --head and --prefix,
-// the formats and encodings, the characters GBK cannot hold, the exclusions (those of
-// --exclude-file as read beforehand) and what they leave, the longest nickname, and the distinct
-// nicknames --unique needs. Pure: the same options give the same plan.
-// The words of --exclude-word and --exclude-words come read (and their automaton finished).
-Resolved Resolve(const Options& options, const ExcludeFile& excludeFile = {}, const WordList& words = {});
+// the formats and encodings, the characters GBK cannot hold, what the blocked characters and
+// words leave, the longest nickname, and the distinct nicknames --unique needs. Pure: the same
+// options and lists give the same plan. The blocklist comes read from the options' lists
+// (ReadLists), its words' automaton finished.
+Resolved Resolve(const Options& options, const results::Blocklist& blocked = {});
 
 }  // namespace nickgen

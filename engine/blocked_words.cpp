@@ -11,14 +11,6 @@ namespace {
 constexpr std::uint8_t kOwnWord = 1;
 constexpr std::uint8_t kAnyWord = 2;
 
-// The code of the character that starts text at pos: its byte, or lead << 8 | trail. A lead
-// byte that ends the text is a character of its own, as GbkStep takes it.
-std::uint16_t CodeAt(std::string_view text, std::size_t pos, std::size_t next) {
-  auto lead = static_cast<unsigned char>(text[pos]);
-  return next - pos == 2 ? static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(text[pos + 1]))
-                         : lead;
-}
-
 std::uint64_t Key(std::uint32_t state, std::uint16_t code) { return std::uint64_t{state} << 16 | code; }
 
 std::size_t Slot(std::uint64_t key, std::size_t mask) {
@@ -89,7 +81,7 @@ void BlockedWords::Add(std::string_view gbk) {
   std::uint32_t state = kRoot;
   for (std::size_t pos = 0, next; pos < gbk.size(); pos = next) {
     next = pos + GbkStep(gbk, pos);
-    const std::uint16_t code = CodeAt(gbk, pos, next);
+    const std::uint16_t code = CharacterCodeAt(gbk, pos, next - pos);
     inWords_[code] = true;
     std::uint32_t child = Child(state, code);
     state = child != kRoot ? child : AddChild(state, code);
@@ -138,7 +130,7 @@ bool BlockedWords::AnyFirstPair(std::string_view gbk) const {
   std::uint16_t previous = 0;
   for (std::size_t pos = 0, next; pos < gbk.size(); pos = next) {
     next = pos + GbkStep(gbk, pos);
-    const std::uint16_t code = CodeAt(gbk, pos, next);
+    const std::uint16_t code = CharacterCodeAt(gbk, pos, next - pos);
     if (pos > 0) {
       std::size_t bit = PairBit(previous, code);
       if (firstPairs_[bit / 64] >> (bit % 64) & 1) return true;
@@ -152,7 +144,7 @@ std::size_t BlockedWords::FirstEnd(std::string_view gbk) const {
   std::uint32_t state = kRoot;
   for (std::size_t pos = 0, next; pos < gbk.size(); pos = next) {
     next = pos + GbkStep(gbk, pos);
-    state = Step(state, CodeAt(gbk, pos, next));
+    state = Step(state, CharacterCodeAt(gbk, pos, next - pos));
     if (ends_[state] & kAnyWord) return next;
   }
   return kNone;
@@ -165,7 +157,7 @@ std::string_view BlockedWords::FirstIn(std::string_view gbk) const {
   std::uint32_t state = kRoot;
   for (std::size_t pos = 0, next; pos < end; pos = next) {
     next = pos + GbkStep(gbk, pos);
-    state = Step(state, CodeAt(gbk, pos, next));
+    state = Step(state, CharacterCodeAt(gbk, pos, next - pos));
   }
   while (!(ends_[state] & kOwnWord)) state = fail_[state];
   // The word's characters are the last depth_[state] of the text up to end.

@@ -8,14 +8,9 @@
 #include <vector>
 
 #include "recipe.h"
+#include "text.h"
 
 namespace nickname {
-
-// The two-byte code that starts at byte i of a GBK text.
-inline std::uint16_t CodeAt(std::string_view gbk, std::size_t i) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[i]) << 8 |
-                                    static_cast<unsigned char>(gbk[i + 1]));
-}
 
 // Whether text is made of two-byte characters only, each one that isBody takes (a code, true for
 // a character of the body's pool).

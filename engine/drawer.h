@@ -13,13 +13,14 @@
 #include "random.h"
 #include "recipe.h"
 #include "surnames.h"
+#include "text.h"
 
 namespace nickname {
 
 // Draws nicknames of a recipe, as GBK: the head, then the body's length, then each character,
 // then the suffix. A draw r is a value from 0 to 32767, and
 //  - a single surname is SingleSurnameFromDraw(r); a compound entry 1 + r mod n (EntryPicker);
-//  - a length lies between the bounds as RandomInRange draws it: lo + r mod (hi - lo + 1);
+//  - a length lies between the bounds (Lengths): lo + r mod (hi - lo + 1), no draw for equal bounds;
 //  - a character of the window's block is its lead and trail byte, each HanziByteFromDraw(r); of
 //    another pool, or with characters excluded, it is the pool's entry x mod n for x of 30 bits
 //    from two draws, drawn again (two more) while x falls in the last, incomplete round of n, so
@@ -86,9 +87,7 @@ class NicknameDrawer {
       }
     } else {
       for (std::int32_t i = 0; i < drawn; ++i) {
-        std::uint16_t code = PoolCode(draws);
-        out[2 * i] = static_cast<char>(code >> 8);
-        out[2 * i + 1] = static_cast<char>(code & 0xFF);
+        PutCode(out + 2 * i, PoolCode(draws));
       }
     }
     return Put(out + 2 * static_cast<std::size_t>(length), suffix_);
@@ -96,6 +95,12 @@ class NicknameDrawer {
   template <class Draws>
   [[gnu::always_inline]] char* Draw(char* out, Draws draws, char** headEnd = nullptr) const {
     return Draw(out, head_, draws, headEnd);
+  }
+
+  // The bytes of a drawn nickname's table surname: from its start to the end of its head (as Draw
+  // gave headEnd) for a surname head, none for another.
+  static std::uint32_t SurnameBytes(HeadKind head, const char* start, const char* headEnd) {
+    return IsSurnameHead(head) ? static_cast<std::uint32_t>(headEnd - start) : 0;
   }
 
  private:
@@ -144,5 +149,23 @@ class NicknameDrawer {
   bool codesOnly_ = true;
   std::shared_ptr<const BlockedWords> words_;
 };
+
+// How drawing a nickname again until it is acceptable ended.
+enum class Redrawn { Acceptable, Exhausted, Stopped };
+
+// The one loop both front ends draw a nickname again in, after a draw that was not acceptable
+// (it holds a blocked word, it is taken, or it was made before): drawAgain() draws the next one,
+// until acceptable(nickname) takes it. After most draws in a row that gave nothing acceptable,
+// the refused first one included, it ends Exhausted (MostFruitlessDraws: counted in draws, so a
+// seeded batch ends at the same nickname whatever its threads); stopped() is asked before each
+// draw.
+template <class DrawAgain, class Acceptable, class Stopped>
+Redrawn DrawUntilAcceptable(std::uint64_t most, DrawAgain drawAgain, Acceptable acceptable, Stopped stopped) {
+  for (std::uint64_t draws = 1;; ++draws) {
+    if (draws == most) return Redrawn::Exhausted;
+    if (stopped()) return Redrawn::Stopped;
+    if (acceptable(drawAgain())) return Redrawn::Acceptable;
+  }
+}
 
 }  // namespace nickname

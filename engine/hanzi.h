@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "random.h"
 
@@ -17,10 +16,5 @@ inline constexpr unsigned kHanziByteFirst = 0xB0, kHanziByteLast = 0xDA;
 inline char HanziByteFromDraw(std::uint32_t r) {
   return static_cast<char>(-RangeFromDraw(r, 0x100 - kHanziByteLast, 0x100 - kHanziByteFirst));
 }
-
-std::string RandomHanzi();
-// n random characters (2n bytes); the empty text when n is 0 or negative. For each, the lead
-// byte is drawn first, then the trail byte.
-std::string RandomHanziText(std::int32_t n);
 
 }  // namespace nickname

@@ -1,28 +1,12 @@
-// Random sources: the counter-driven ClockRandom and the seeded generator.
+// How draws become what a nickname is made of: the generator step every draw comes from, the
+// mix of a counter reading into its input, and a draw mapped to a range, a length, an odd number.
+// Pure: where the draws come from is the front end's (the window's: run/window_draws.h; nickgen's
+// counter stream: cli/stream.h).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
-
 namespace nickname {
-
-// The two clocks every draw comes from. Both are process-wide and may be replaced, so tests
-// can fix them; install them before any drawing thread starts.
-using ClockReader = std::uint32_t (*)();
-struct ClockSources {
-  ClockReader counter;       // low 32 bits of the time-stamp counter
-  ClockReader milliseconds;  // milliseconds since system start, wrapping at 2^32
-};
-ClockSources SystemClockSources();
-// Installs new sources and returns the previous ones.
-ClockSources InstallClockSources(ClockSources sources);
-
-// Process-wide; advanced by every seeding, never reset.
-extern std::atomic<std::uint32_t> SeedCounter;
 
 // One step of the linear congruential generator: advances x, returns 0..32767.
 inline std::uint32_t GeneratorStep(std::uint32_t& x) {
@@ -41,20 +25,6 @@ inline std::uint32_t MixCounterReading(std::uint32_t reading, std::uint32_t draw
   h ^= h >> 16;
   return h;
 }
-
-namespace detail {
-std::uint32_t ReadHighResolutionClock();
-inline std::uint32_t ReadProcessorCounter() {
-#if defined(__x86_64__) || defined(__i386__)
-  return static_cast<std::uint32_t>(__rdtsc());
-#else
-  return ReadHighResolutionClock();  // where there is no time-stamp counter
-#endif
-}
-std::uint32_t ReadMillisecondClock();
-inline std::atomic<ClockReader> counterReader{ReadProcessorCounter};
-inline thread_local std::uint32_t drawCount = 0;
-}  // namespace detail
 
 // How a draw r (0 to 32767) becomes a value of [min, max]: min + r mod (max - min + 1), max 0
 // meaning 2147483647. Only the lowest 32768 values of a wider range can come out.
@@ -102,20 +72,6 @@ struct Lengths {
   std::int64_t longest() const { return hi - lo > 32767 ? std::int64_t{lo} + 32767 : hi; }
 };
 
-// One generator step on the mixed counter: 0 to 32767.
-inline std::uint32_t ClockDraw() {
-  ClockReader reader = detail::counterReader.load(std::memory_order_relaxed);
-  std::uint32_t reading = reader == detail::ReadProcessorCounter ? detail::ReadProcessorCounter() : reader();
-  std::uint32_t x = MixCounterReading(reading, ++detail::drawCount);
-  return GeneratorStep(x);
-}
-
-// RangeFromDraw of one ClockDraw. Inline, so the constant ranges of the callers divide by
-// multiplication; it runs for every byte made.
-inline std::int32_t ClockRandom(std::int32_t min, std::int32_t max) {
-  return RangeFromDraw(ClockDraw(), min, max);
-}
-
 // Moves an even draw c in [min, max] to a neighbouring odd number: c - 1 when c is max,
 // else c + 1. Odd draws pass unchanged.
 // Written without a branch on the parity, which is as random as the draw.
@@ -123,27 +79,5 @@ inline std::int32_t OddFromDraw(std::int32_t c, std::int32_t max) {
   std::int32_t even = (c & 1) ^ 1;
   return c + even * (c == max ? -1 : 1);
 }
-enum class Parity { Odd };
-inline std::int32_t RandomOddEven(std::int32_t min, std::int32_t max, Parity) {
-  return OddFromDraw(ClockRandom(min, max), max == 0 ? 2147483647 : max);
-}
-
-// Seeds the calling thread's generator from the millisecond clock and SeedCounter.
-void SeedRandomFromClock();
-// A value between the two bounds (either order, negatives count as 0), from the calling
-// thread's generator; equal bounds consume no output.
-std::int32_t RandomInRange(std::int32_t min, std::int32_t max);
-
-// The calling thread's generator state, for tests.
-std::uint32_t& ThreadGeneratorState();
-
-// The window's sources of draws, as a NicknameDrawer takes them: the counter for characters and
-// single surnames; the calling thread's seeded generator for lengths and compound entries,
-// seeded anew from the clock before each entry is drawn.
-struct WindowDraws {
-  std::uint32_t Character() { return ClockDraw(); }
-  std::uint32_t Choice() { return GeneratorStep(ThreadGeneratorState()); }
-  void BeforeEntry() { SeedRandomFromClock(); }
-};
 
 }  // namespace nickname

@@ -15,15 +15,6 @@ std::vector<std::string> Characters(std::string_view table) {
   return entries;
 }
 
-std::string PickEntry(HeadKind head) {
-  static const EntryPicker compound(SurnameEntries(HeadKind::CompoundSurname));
-  static const EntryPicker common(SurnameEntries(HeadKind::CommonCompoundSurname));
-  WindowDraws draws;
-  draws.BeforeEntry();
-  const EntryPicker& picker = head == HeadKind::CompoundSurname ? compound : common;
-  return std::string(picker.Pick([&] { return draws.Choice(); }));
-}
-
 }  // namespace
 
 std::span<const std::string> SurnameEntries(HeadKind head) {
@@ -53,9 +44,5 @@ EntryPicker::EntryPicker(std::span<const std::string> entries, const std::vector
   }
   if (std::find(barred.begin(), barred.end(), 1) != barred.end()) barred_ = std::move(barred);
 }
-
-std::string PickSingleSurname() { return std::string(SingleSurnameFromDraw(ClockDraw())); }
-std::string PickCompoundSurname() { return PickEntry(HeadKind::CompoundSurname); }
-std::string PickCommonCompoundSurname() { return PickEntry(HeadKind::CommonCompoundSurname); }
 
 }  // namespace nickname

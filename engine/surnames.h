@@ -1,4 +1,4 @@
-// The surname tables as heads are drawn from them, and the pickers of the window's run.
+// The surname tables as heads are drawn from them.
 #pragma once
 
 #include <cstddef>
@@ -53,11 +53,5 @@ class EntryPicker {
   bool any_ = false;          // an entry is not barred
   std::size_t longest_ = 0;
 };
-
-// One two-byte character of SingleSurnameText, at an odd byte position drawn from the clock.
-std::string PickSingleSurname();
-// An entry of the table, from the calling thread's generator, seeded anew for every pick.
-std::string PickCompoundSurname();
-std::string PickCommonCompoundSurname();
 
 }  // namespace nickname

@@ -2,15 +2,6 @@
 
 namespace nickname {
 
-std::string ConcatTexts(std::initializer_list<std::string_view> parts) {
-  std::size_t size = 0;
-  for (auto part : parts) size += part.size();
-  std::string joined;
-  joined.reserve(size);
-  for (auto part : parts) joined.append(part);
-  return joined;
-}
-
 std::vector<std::string> SplitText(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;
   if (text.empty()) return pieces;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +19,33 @@ inline std::size_t GbkStep(std::string_view text, std::size_t pos) {
   return pos + 1 < text.size() ? GbkCharLength(static_cast<unsigned char>(text[pos])) : 1;
 }
 
-// What stands between two nicknames in every text that lists them (the export, the copy).
-inline constexpr std::string_view kNicknameBreak = "\r\n";
+// A two-byte character as a code, lead << 8 | trail, and back: the one way between the two.
+// The two-byte code that starts at byte i of a GBK text.
+inline std::uint16_t CodeAt(std::string_view gbk, std::size_t i) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[i]) << 8 |
+                                    static_cast<unsigned char>(gbk[i + 1]));
+}
+// The code of the character of `length` bytes (as GbkStep gives it) at byte i: a single byte is
+// its own code.
+inline std::uint16_t CharacterCodeAt(std::string_view gbk, std::size_t i, std::size_t length) {
+  return length == 2 ? CodeAt(gbk, i) : static_cast<unsigned char>(gbk[i]);
+}
+// Writes the code's two bytes at out; returns the end of what it wrote.
+inline char* PutCode(char* out, std::uint16_t code) {
+  out[0] = static_cast<char>(code >> 8);
+  out[1] = static_cast<char>(code & 0xFF);
+  return out + 2;
+}
+// The code's two bytes as a text.
+inline std::string CodeText(std::uint16_t code) {
+  std::string text(2, '\0');
+  PutCode(text.data(), code);
+  return text;
+}
 
-// Joins the parts in order into one new text.
-std::string ConcatTexts(std::initializer_list<std::string_view> parts);
+// What stands between two nicknames in every text that lists them (the export, the copy, a
+// CSV file's rows).
+inline constexpr std::string_view kNicknameBreak = "\r\n";
 
 // Splits text at every separator that starts on a character boundary. A leading separator
 // gives an empty first piece, two together an empty piece between them, a trailing one no

@@ -1,12 +1,10 @@
-// Character data from Unicode's Unihan database: the character pools nicknames draw from, the
-// usual Mandarin reading of every character GBK encodes, and how each entry of the surname
-// tables is read as a surname. The arrays are defined in unihan_tables.cpp, which
-// scripts/gen_unihan_tables.py writes; the lookups are in unihan.cpp.
+// Character data from Unicode's Unihan database: the character pools nicknames draw from. The
+// arrays are defined in unihan_tables.cpp, which scripts/gen_unihan_tables.py writes. (The
+// readings written beside nicknames come from the same data: results/reading_tables.h.)
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace nickname {
 
@@ -19,33 +17,5 @@ extern const std::uint16_t CommonHanzi[CommonHanziCount];
 // Every character of GB2312 (rows 16 to 87), ascending.
 inline constexpr std::size_t Gb2312HanziCount = 6763;
 extern const std::uint16_t Gb2312Hanzi[Gb2312HanziCount];
-
-// The first kMandarin reading of every character GBK encodes that has one: MandarinReadingCodes
-// ascending, and at the same index the syllable, an index into MandarinSyllableText. Syllable i
-// is the UTF-8 bytes from MandarinSyllableOffsets[i] to MandarinSyllableOffsets[i + 1].
-extern const std::size_t MandarinReadingCount;
-extern const std::uint16_t MandarinReadingCodes[];
-extern const std::uint16_t MandarinReadingSyllables[];
-extern const std::size_t MandarinSyllableCount;
-extern const char MandarinSyllableText[];
-extern const std::uint16_t MandarinSyllableOffsets[];
-
-// Every distinct entry of the three surname tables: entry i is the GBK bytes from
-// SurnameOffsets[i] to SurnameOffsets[i + 1] of SurnameText (entries ascending by bytes), and its
-// reading as a surname the UTF-8 bytes from SurnameReadingOffsets[i] to
-// SurnameReadingOffsets[i + 1] of SurnameReadingText: syllables with tone marks separated by
-// single spaces, one per character.
-extern const std::size_t SurnameReadingCount;
-extern const char SurnameText[];
-extern const std::uint16_t SurnameOffsets[];
-extern const char SurnameReadingText[];
-extern const std::uint16_t SurnameReadingOffsets[];
-
-// The character's usual reading, UTF-8 with a tone mark ("dān" for 单); empty when it has none.
-std::string_view MandarinReading(std::uint16_t gbkCode);
-
-// How a surname table entry (GBK bytes) is read as a surname ("shàn" for 单, "ōu yáng" for
-// 欧阳); empty when the text is not an entry of the tables.
-std::string_view SurnameReading(std::string_view gbkSurname);
 
 }  // namespace nickname

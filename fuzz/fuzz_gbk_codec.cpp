@@ -24,9 +24,9 @@ bool ValidUtf8(const std::string& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  if (auto gbk = results::Utf8ToGbk(bytes)) {
-    if (results::GbkToUtf8(*gbk) != bytes) std::abort();
+  if (auto gbk = platform::Utf8ToGbk(bytes)) {
+    if (platform::GbkToUtf8(*gbk) != bytes) std::abort();
   }
-  if (!ValidUtf8(results::GbkToUtf8(bytes))) std::abort();
+  if (!ValidUtf8(platform::GbkToUtf8(bytes))) std::abort();
   return 0;
 }

@@ -1,8 +1,7 @@
 // nickgen's argument parser (CLI11 reading nickgen's options) and the resolving of what it reads,
 // on any argument list (arguments separated by zero bytes): neither fails on its own, an error is
 // one line, a flag is set only by a word that names it, and a resolved plan keeps every rule
-// between the options. The last argument is also read as an --exclude-file, as the file comes,
-// in pieces: the pieces give what the whole text gives, and only Han characters.
+// between the options. The last argument is also the text of any list file the options name.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "characters.h"
-#include "exclusions.h"
+#include "list_options.h"
 #include "options.h"
 #include "plan.h"
 
@@ -40,20 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       args.back().push_back(static_cast<char>(data[i]));
     }
   }
-  const std::string& fileText = args.back();
-  nickgen::ExcludeFile file = nickgen::ExcludeFileOf(fileText);
-  nickgen::HanCollector pieces;
-  pieces.AllowComments();
-  const std::size_t step = size ? data[0] % 7 + 1 : 1;
-  bool utf8 = true;
-  for (std::size_t at = 0; utf8 && at < fileText.size(); at += step)
-    utf8 = pieces.Feed(std::string_view(fileText).substr(at, step));
-  utf8 = utf8 && pieces.Finish();
-  if (utf8 != file.utf8 || (utf8 && pieces.Characters() != file.characters)) std::abort();
-  for (char32_t c : file.characters) {
-    if (!nickname::IsHanCharacter(c)) std::abort();
-  }
-
+  const std::string fileText = args.back();
   nickgen::ParseResult result = nickgen::ParseArguments(args);
   if (result.error.find('\n') != std::string::npos) std::abort();
   const nickgen::Options& o = result.options;
@@ -70,18 +55,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
 
-  nickgen::Resolved resolved = nickgen::Resolve(o, file);
+  nickgen::Lists lists = nickgen::ReadLists(o, [&fileText](const std::string&, const auto& feed) {
+    feed(fileText);
+    return true;
+  });
+  if (lists.problem.find('\n') != std::string::npos) std::abort();
+  if (!lists.problem.empty()) return 0;
+  for (std::uint16_t code : lists.blocked.codes) {
+    if (code < 0x8140) std::abort();  // two-byte codes only
+  }
+  nickgen::Resolved resolved = nickgen::Resolve(o, lists.blocked);
   if (resolved.error.find('\n') != std::string::npos) std::abort();
   if (!resolved.error.empty()) return 0;
   const nickgen::Plan& plan = resolved.plan;
   using nickgen::Format;
   if ((plan.recipe.Head == nickname::HeadKind::Prefix) != o.prefix.has_value()) std::abort();
   // --numbered is --format tsv; the export format is GBK and holds nicknames only; JSON lines are
-  // UTF-8; standard output never gets the export format.
+  // UTF-8; standard output gets the export format only when --output names it ("-").
   if (o.numbered && plan.format != Format::Tsv) std::abort();
   if (plan.format == Format::Export &&
-      (plan.pinyin != results::PinyinStyle::None || plan.encoding != nickgen::Encoding::Gbk || !plan.output))
+      (plan.pinyin != results::PinyinStyle::None || plan.encoding != nickgen::Encoding::Gbk || !o.output))
     std::abort();
+  if (plan.output.has_value() != (o.output && *o.output != "-")) std::abort();
   if (plan.format == Format::Jsonl && plan.encoding != nickgen::Encoding::Utf8) std::abort();
   if (plan.count != o.count || plan.recipe.Unique != o.unique) std::abort();
   return 0;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace results {
+namespace platform {
 
 // nullopt when the text is not valid UTF-8 or holds a character that GBK cannot hold.
 std::optional<std::string> Utf8ToGbk(std::string_view utf8);
@@ -19,4 +19,4 @@ std::string GbkToUtf8(std::string_view gbk);
 // nickname anyway).
 std::vector<std::uint16_t> GbkCodesOf(const std::vector<char32_t>& characters);
 
-}  // namespace results
+}  // namespace platform

@@ -5,7 +5,7 @@
 #include "codec.h"
 #include "text.h"
 
-namespace results {
+namespace platform {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::string GbkToUtf8(std::string_view gbk) {
   return Convert("UTF-8", "GBK", gbk, "?", GbkStep).value_or(std::string());
 }
 
-}  // namespace results
+}  // namespace platform

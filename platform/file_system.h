@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace results::file_system {
+namespace platform::file_system {
 
 using File = std::intptr_t;  // a descriptor, or a HANDLE
 inline constexpr File kNoFile = -1;
@@ -57,4 +57,4 @@ void Remove(const std::filesystem::path& path);
 
 unsigned long ProcessId();
 
-}  // namespace results::file_system
+}  // namespace platform::file_system

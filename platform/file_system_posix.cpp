@@ -10,7 +10,7 @@
 
 #include "file_system.h"
 
-namespace results::file_system {
+namespace platform::file_system {
 
 namespace {
 
@@ -144,4 +144,4 @@ void Remove(const fs::path& path) { unlink(path.c_str()); }
 
 unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
 
-}  // namespace results::file_system
+}  // namespace platform::file_system

@@ -8,7 +8,7 @@
 #include "file_system.h"
 #include "link_target.h"
 
-namespace results::file_system {
+namespace platform::file_system {
 
 namespace {
 
@@ -243,4 +243,4 @@ void Remove(const fs::path& path) { DeleteFileW(path.c_str()); }
 
 unsigned long ProcessId() { return GetCurrentProcessId(); }
 
-}  // namespace results::file_system
+}  // namespace platform::file_system

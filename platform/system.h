@@ -1,6 +1,7 @@
-// What nickgen asks of the operating system, in one place: whether a stream is a terminal,
-// large zeroed buffers, a seed from the system's entropy, and interruptions (Ctrl+C and its
-// kin). system_posix.cpp and system_win.cpp answer it; nothing else in cli/ asks the system.
+// What nickgen asks of the operating system, in one place: how the process starts and ends,
+// whether a stream is a terminal, large zeroed buffers, a seed from the system's entropy, and
+// interruptions (Ctrl+C and its kin). system_posix.cpp and system_win.cpp answer it; nothing in
+// cli/ asks the system itself.
 #pragma once
 
 #include <atomic>
@@ -9,7 +10,17 @@
 #include <cstdio>
 #include <string_view>
 
-namespace nickgen::sys {
+namespace platform::sys {
+
+// What a command-line program does first: the standard streams take and give bytes as they are
+// (Windows' C runtime would turn LF into CR LF, and stop reading at a Ctrl+Z); a reader of
+// standard output that goes away shows as a failed write (POSIX: SIGPIPE ignored, unless the
+// caller had ignored it already); and interruptions are caught (CatchInterruptions).
+void StartProgram();
+// The program's exit code, given closedPipe, the code for a reader of standard output that went
+// away: on POSIX the program then ends by SIGPIPE instead, as filters do (unless the caller had
+// ignored it); otherwise the code is returned as it is.
+int EndProgram(int code, int closedPipe);
 
 bool IsTerminal(std::FILE* stream);
 
@@ -70,4 +81,4 @@ class InterruptionsElsewhere {
   alignas(8) unsigned char saved_[128];
 };
 
-}  // namespace nickgen::sys
+}  // namespace platform::sys

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -16,7 +17,7 @@
 
 #include "system.h"
 
-namespace nickgen::sys {
+namespace platform::sys {
 
 namespace {
 
@@ -97,6 +98,25 @@ void LowerToCgroups(std::uint64_t& least) {
 std::uint64_t PageBytes() { return static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)); }
 
 }  // namespace
+
+namespace {
+bool pipeIgnoredAlready = false;
+}  // namespace
+
+void StartProgram() {
+  struct sigaction old {};
+  pipeIgnoredAlready = sigaction(SIGPIPE, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+  std::signal(SIGPIPE, SIG_IGN);
+  CatchInterruptions();
+}
+
+int EndProgram(int code, int closedPipe) {
+  if (code == closedPipe && !pipeIgnoredAlready) {
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+  }
+  return code;
+}
 
 bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
 
@@ -210,4 +230,4 @@ InterruptionsElsewhere::~InterruptionsElsewhere() {
   pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(saved_), nullptr);
 }
 
-}  // namespace nickgen::sys
+}  // namespace platform::sys

@@ -3,6 +3,7 @@
 // clang-format off
 #include <bcrypt.h>
 // clang-format on
+#include <fcntl.h>
 #include <io.h>
 #include <psapi.h>
 
@@ -15,7 +16,7 @@
 #include "system.h"
 #include "system_dlls.h"
 
-namespace nickgen::sys {
+namespace platform::sys {
 
 namespace {
 
@@ -38,6 +39,14 @@ BOOL WINAPI Note(DWORD event) {
 }
 
 }  // namespace
+
+void StartProgram() {
+  for (std::FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+  CatchInterruptions();
+}
+
+// Windows has no SIGPIPE: the code says it.
+int EndProgram(int code, int) { return code; }
 
 bool IsTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 
@@ -150,4 +159,4 @@ void InterruptionHandled() {
 InterruptionsElsewhere::InterruptionsElsewhere() {}
 InterruptionsElsewhere::~InterruptionsElsewhere() {}
 
-}  // namespace nickgen::sys
+}  // namespace platform::sys

@@ -9,7 +9,7 @@
 
 namespace results {
 
-namespace sys = file_system;
+namespace sys = platform::file_system;
 
 namespace {
 

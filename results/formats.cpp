@@ -232,7 +232,8 @@ class ExportWriter final : public RowWriter {
   }
   void Joint(const Formatted& chunk, bool written, std::string& bytes) const override {
     if (!written) return;
-    for (std::uint64_t n = chunk.leadingEmpty + (chunk.anyNonEmpty ? 1 : 0); n > 0; --n) bytes += "\r\n";
+    for (std::uint64_t n = chunk.leadingEmpty + (chunk.anyNonEmpty ? 1 : 0); n > 0; --n)
+      bytes += nickname::kNicknameBreak;
   }
 
  private:
@@ -255,9 +256,9 @@ std::unique_ptr<RowWriter> MakeRowWriter(Format format, const RowShape& shape, c
     case Format::Jsonl:
       return std::make_unique<JsonlWriter>(text, reading, MayHold(shape, NeedsEscape));
     case Format::Export:
-      break;
+      return std::make_unique<ExportWriter>(TextOut(shape, nullptr));
   }
-  return std::make_unique<ExportWriter>(TextOut(shape, nullptr));
+  return nullptr;  // not reached: every format has its case (-Werror=switch)
 }
 
 }  // namespace results

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text.h"
+
 namespace results {
 
 class PinyinReader;
@@ -22,8 +24,10 @@ enum class Format {
   Export,  // the window's export: CR LF between nicknames, none after the last
 };
 // Every format, in the order of the enum.
-inline constexpr std::array kFormats = {Format::Text, Format::Tsv, Format::Csv, Format::Jsonl, Format::Export};
-static_assert(static_cast<std::size_t>(kFormats.back()) + 1 == kFormats.size(), "kFormats lists every format");
+inline constexpr std::array kFormats = {Format::Text, Format::Tsv, Format::Csv, Format::Jsonl,
+                                        Format::Export};
+static_assert(static_cast<std::size_t>(kFormats.back()) + 1 == kFormats.size(),
+              "kFormats lists every format");
 
 // Bytes a writer may read past the start of a nickname, and write past the end of what it makes:
 // a short nickname is copied or converted a fixed length at a time, which is a few moves, where
@@ -47,7 +51,7 @@ struct RowShape {
 struct CsvStyle {
   std::string_view header, headerWithReading;
   bool byteOrderMark = false;
-  std::string_view lineEnd = "\r\n";
+  std::string_view lineEnd = nickname::kNicknameBreak;
 };
 inline constexpr CsvStyle kNickgenCsv = {"id,nickname", "id,nickname,pinyin"};
 

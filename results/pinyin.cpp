@@ -5,9 +5,9 @@
 
 #include "characters.h"
 #include "codec.h"
+#include "reading_tables.h"
 #include "surnames.h"
 #include "text.h"
-#include "unihan_tables.h"
 
 namespace results {
 
@@ -53,7 +53,7 @@ PinyinReader::PinyinReader(PinyinStyle style, bool gbk, const std::vector<std::u
   for (std::uint16_t code : codes) {
     if (place_[code] != kNone) continue;
     std::string reading = Character(code);
-    std::uint32_t known = nickname::MandarinReading(code).empty() ? 0 : 1;
+    std::uint32_t known = MandarinReading(code).empty() ? 0 : 1;
     place_[code] = static_cast<std::uint32_t>(readings_.size()) << 9 | known << 8 |
                    static_cast<std::uint32_t>(reading.size());
     readings_ += reading;
@@ -61,7 +61,7 @@ PinyinReader::PinyinReader(PinyinStyle style, bool gbk, const std::vector<std::u
   readings_.append(kMost, '\0');
   for (auto head : {nickname::HeadKind::CompoundSurname, nickname::HeadKind::CommonCompoundSurname}) {
     for (const std::string& entry : nickname::SurnameEntries(head)) {
-      auto placed = surnames_.emplace(entry, Styled(nickname::SurnameReading(entry)));
+      auto placed = surnames_.emplace(entry, Styled(SurnameReading(entry)));
       longestSurname_ = std::max(longestSurname_, placed.first->second.size());
     }
   }
@@ -69,14 +69,14 @@ PinyinReader::PinyinReader(PinyinStyle style, bool gbk, const std::vector<std::u
   for (const std::string& entry : nickname::SurnameEntries(nickname::HeadKind::SingleSurname)) {
     std::uint16_t& place = singleIndex_[CodeAt(entry, 0)];
     if (place) continue;  // the table holds 于, 柯 and 郁 twice
-    singles_.push_back(Styled(nickname::SurnameReading(entry)));
+    singles_.push_back(Styled(SurnameReading(entry)));
     place = static_cast<std::uint16_t>(singles_.size());
   }
 }
 
 std::string PinyinReader::Output(std::string_view utf8) const {
   if (!gbk_) return std::string(utf8);
-  auto converted = Utf8ToGbk(utf8);
+  auto converted = platform::Utf8ToGbk(utf8);
   return converted ? *converted : AsciiPinyin(utf8);  // a mark GBK lacks: the plain letters
 }
 
@@ -85,11 +85,10 @@ std::string PinyinReader::Styled(std::string_view marks) const {
 }
 
 std::string PinyinReader::Character(std::uint16_t code) const {
-  std::string_view reading = nickname::MandarinReading(code);
+  std::string_view reading = MandarinReading(code);
   if (!reading.empty()) return Styled(reading);
-  const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-  std::string_view character(bytes, 2);
-  return gbk_ ? std::string(character) : GbkToUtf8(character);
+  std::string character = nickname::CodeText(code);
+  return gbk_ ? character : platform::GbkToUtf8(character);
 }
 
 char* PinyinReader::Write(std::string_view nickname, std::size_t surnameBytes, char* out) const {
@@ -124,7 +123,7 @@ char* PinyinReader::Write(std::string_view nickname, std::size_t surnameBytes, c
     i += 2;
     std::uint32_t place = place_[code];
     if (place == kNone) {
-      token(Character(code), !nickname::MandarinReading(code).empty());
+      token(Character(code), !MandarinReading(code).empty());
       continue;
     }
     // A reading is at most kMost - 1 bytes, and readings_ ends in kMost spare bytes: a copy of a

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "unihan_tables.h"
+#include "reading_tables.h"
 
-namespace nickname {
+namespace results {
 
 namespace {
 
@@ -37,4 +37,4 @@ std::string_view SurnameReading(std::string_view gbkSurname) {
   return Slice(SurnameReadingText, SurnameReadingOffsets, low);
 }
 
-}  // namespace nickname
+}  // namespace results

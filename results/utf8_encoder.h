@@ -25,11 +25,10 @@ class Utf8Encoder {
     for (std::uint16_t code : codes) {
       if ((code & 0xFF) < 0x40) continue;
       kept.push_back(code);
-      gbk.push_back(static_cast<char>(code >> 8));
-      gbk.push_back(static_cast<char>(code & 0xFF));
+      gbk += nickname::CodeText(code);
       gbk.push_back('\n');
     }
-    std::string utf8 = GbkToUtf8(gbk);
+    std::string utf8 = platform::GbkToUtf8(gbk);
     std::size_t start = 0;
     for (std::uint16_t code : kept) {
       std::size_t end = utf8.find('\n', start);
@@ -99,9 +98,8 @@ class Utf8Encoder {
 
   // A code the table lacks, converted on the spot.
   static char* Convert(unsigned lead, unsigned trail, char* next) {
-    const char code[2] = {static_cast<char>(lead), static_cast<char>(trail)};
     Entry converted;
-    Set(converted, GbkToUtf8(std::string_view(code, 2)));
+    Set(converted, platform::GbkToUtf8(nickname::CodeText(static_cast<std::uint16_t>(lead << 8 | trail))));
     std::memcpy(next, converted.bytes, converted.length);
     return next + converted.length;
   }

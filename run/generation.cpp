@@ -10,7 +10,7 @@
 #include "drawer.h"
 #include "head_watch.h"
 #include "memory_reserve.h"
-#include "random.h"
+#include "window_draws.h"
 
 namespace nickname {
 
@@ -58,22 +58,28 @@ RunEnd GenerateNicknames(const GenerationOptions& options, const std::atomic<Hea
       end.head = head.load(std::memory_order_relaxed);
       if ((end.shortfall = watch.Check(end.head, count - end.made))) break;
       std::string_view nickname = draw(end.head);
-      for (std::uint64_t tries = 1;
-           drawer.Blocked(nickname) || (seen && !seen->Insert(Fingerprint(nickname))); ++tries) {
-        if (stop.load(std::memory_order_relaxed)) return end;
-        if (tries == fruitless) {
-          end.shortfall = {Shortfall::Kind::Exhausted, 0, fruitless, {}};
-          return end;
+      auto acceptable = [&](std::string_view drawn) {
+        return !drawer.Blocked(drawn) && (!seen || seen->Insert(Fingerprint(drawn)));
+      };
+      if (!acceptable(nickname)) {
+        auto again = [&] { return nickname = draw(end.head); };
+        auto stopped = [&] { return stop.load(std::memory_order_relaxed); };
+        switch (DrawUntilAcceptable(fruitless, again, acceptable, stopped)) {
+          case Redrawn::Acceptable:
+            break;
+          case Redrawn::Exhausted:
+            end.shortfall = {Shortfall::Kind::Exhausted, 0, fruitless, {}};
+            return end;
+          case Redrawn::Stopped:
+            return end;
         }
-        nickname = draw(end.head);
       }
       if (seen) watch.Made(nickname);
       exportText.Append(nickname);
       std::int32_t row = list.AppendResultRow();
       list.SetResultCell(row, 0, std::to_string(static_cast<std::int64_t>(row) + 1));
       list.SetResultCell(row, 1, nickname);
-      list.SetResultSurname(
-          row, IsSurnameHead(end.head) ? static_cast<std::uint32_t>(headEnd - buffer.data()) : 0);
+      list.SetResultSurname(row, NicknameDrawer::SurnameBytes(end.head, buffer.data(), headEnd));
     }
   } catch (const std::bad_alloc&) {
     // Out of memory: what was made so far stays in the list and in ExportText.

@@ -14,7 +14,9 @@ bash scripts/setup.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(text_to_int split_text gbk_text filter_list nickgen_args gbk_codec)
+if [ ${#targets[@]} = 0 ]; then  # every target: fuzz/fuzz_<target>.cpp
+  for source in fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp | sed 's/^fuzz_//')"); done
+fi
 for target in "${targets[@]}"; do
   echo "== fuzz_$target for $seconds s"
   log=build/fuzz/fuzz/fuzz_$target.log

@@ -61,11 +61,8 @@ for exe in build/win32/cli/nickgen.exe build/win32/shell/nickname-generator.exe;
 done
 
 echo "== check the layers" >&2
-# engine, platform, results, run and cli stand below the window: none of them reaches into shell/.
-if grep -rnE '#include "(\.\./)*shell/|\bshell\b' --include=CMakeLists.txt --include='*.h' --include='*.cpp' \
-     engine platform results run cli | grep -vE '^[^:]+:[0-9]+:\s*(//|#( |$))'; then
-  echo "the lines above reach into shell/" >&2; exit 1
-fi
+# Every include follows the documented layers, and the system sits behind platform/.
+python3 scripts/check_layers.py || exit 1
 
 # timed NAME COMMAND...: runs the command, says how long it took, and keeps a failure in status.
 status=0

@@ -1,9 +1,5 @@
 #include "blocklist_dialog.h"
 
-#include <algorithm>
-
-#include "characters.h"
-#include "codec.h"
 #include "codepage936.h"
 #include "messages.h"
 #include "resource.h"
@@ -11,62 +7,19 @@
 
 namespace shell {
 
-namespace {
-
-// Each character marked once, without sorting the text: a list of megabytes counts in
-// milliseconds while the user types into it.
-class HanSet {
- public:
-  void Take(char32_t c) {
-    if (seen_[c] || !nickname::IsHanCharacter(c)) return;
-    seen_[c] = true;
-    han_.push_back(c);
-  }
-  std::vector<char32_t> Sorted() {
-    std::sort(han_.begin(), han_.end());
-    return han_;
-  }
-
- private:
-  std::vector<bool> seen_ = std::vector<bool>(0x110000);
-  std::vector<char32_t> han_;
-};
-
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r'; }
-
-}  // namespace
-
 Blocklist BlockedIn(const BlocklistTexts& texts, bool countsOnly) {
+  using results::BlocklistReader;
+  BlocklistReader reader(countsOnly ? BlocklistReader::Purpose::Count : BlocklistReader::Purpose::Block);
+  // Each box's text as UTF-8, in one conversion: a list of megabytes counts in milliseconds
+  // while the user types into it.
+  reader.StartCharacters(false);
+  reader.Feed(platform::Utf8FromUtf16(texts.characters));
+  reader.End();
+  reader.StartWords();
+  const bool whole = reader.Feed(platform::Utf8FromUtf16(texts.words)) && reader.End();
   Blocklist blocked;
-  HanSet han;
-  for (char32_t c : platform::CodePointsOf(texts.characters)) han.Take(c);
-  auto words = countsOnly ? nullptr : std::make_shared<nickname::BlockedWords>();
-  std::wstring_view all = texts.words;
-  std::size_t number = 0;
-  for (std::size_t start = 0; start <= all.size(); ++number) {
-    std::size_t end = std::min(all.find(L'\n', start), all.size());
-    std::wstring_view line = all.substr(start, end - start);
-    start = end + 1;
-    // Spaces, tabs and a CR are one UTF-16 unit each.
-    while (!line.empty() && IsSpace(line.front())) line.remove_prefix(1);
-    while (!line.empty() && IsSpace(line.back())) line.remove_suffix(1);
-    const std::u32string characters = platform::CodePointsOf(line);
-    if (characters.size() == 1) han.Take(characters[0]);
-    if (characters.size() < 2) continue;
-    ++blocked.wordCount;
-    if (characters.size() > nickname::BlockedWords::kLongestWord) {
-      if (!blocked.tooLongLine) blocked.tooLongLine = number + 1;
-    } else if (words) {
-      if (auto gbk = platform::ExactCodePageFromUtf16(platform::kGbkCodePage, line)) words->Add(*gbk);
-    }
-  }
-  const std::vector<char32_t> sorted = han.Sorted();
-  blocked.characters = sorted.size();
-  if (!countsOnly) blocked.codes = results::GbkCodesOf(sorted);
-  if (words && blocked.wordCount > 0) {
-    words->Finish();
-    if (!words->empty()) blocked.words = std::move(words);
-  }
+  blocked.tooLongLine = whole ? 0 : reader.problemLine();
+  static_cast<results::Blocklist&>(blocked) = reader.Finish();
   return blocked;
 }
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "blocked_words.h"
+#include "lists.h"
 
 namespace shell {
 
@@ -20,19 +20,14 @@ struct BlocklistTexts {
   std::wstring words;       // a word a line
 };
 
-// The blocked characters and words of the boxes. Every Han character of the first box counts,
-// once; anything else is ignored. Each line of the second, spaces and tabs around it aside, is a
-// word: a word of one character is a blocked character as the first box's are (a Han character),
-// a longer one is a word no nickname holds anywhere. As GBK: a character or word GBK cannot
-// hold is in no nickname anyway.
-struct Blocklist {
-  std::vector<std::uint16_t> codes;  // the blocked characters, ascending
-  std::size_t characters = 0;        // the distinct Han characters blocked
-  std::size_t wordCount = 0;         // the lines of two or more characters
-  std::size_t tooLongLine = 0;       // the first line longer than the longest word, from 1; 0: none
-  std::shared_ptr<const nickname::BlockedWords> words;  // null when none (or countsOnly)
+// The blocked characters and words of the boxes, read as every blocklist is (results/lists.h):
+// every Han character of the first box counts, once, and each line of the second is a word, one
+// of a single character a blocked character. tooLongLine is the line of the second box that
+// refuses the words, from 1 (0: none); the words after it are not read.
+struct Blocklist : results::Blocklist {
+  std::uint64_t tooLongLine = 0;
 };
-// countsOnly: the counts and the first line too long, without the codes and the words.
+// countsOnly: the counts and the line that refuses the words, without the codes and the words.
 Blocklist BlockedIn(const BlocklistTexts& texts, bool countsOnly = false);
 
 // The most the box takes, in UTF-16 units (a character beyond the Basic Multilingual Plane takes

@@ -52,18 +52,15 @@ bool ShowSaveFileDialog(HWND owner, FileDialogSettings& settings) {
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
   dialog.lpstrFilter = list.empty() ? nullptr : filter.c_str();
-  dialog.nFilterIndex = list.empty() ? 0 : static_cast<DWORD>(std::max(settings.InitialFilterIndex, 0) + 1);
+  dialog.nFilterIndex = list.empty() ? 0 : 1;
   dialog.lpstrFile = file;
   dialog.nMaxFile = MAX_PATH;
   dialog.lpstrInitialDir = settings.InitialDirectory.empty() ? nullptr : settings.InitialDirectory.c_str();
   dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-  // The must-exist switch is left out of a save dialog: where the platform honours it, no
-  // new file could ever be created.
-  dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
-  if (settings.OverwritePrompt) dialog.Flags |= OFN_OVERWRITEPROMPT;
-  if (settings.PathMustExist) dialog.Flags |= OFN_PATHMUSTEXIST;
-  if (settings.CreatePrompt) dialog.Flags |= OFN_CREATEPROMPT;
-  if (settings.KeepCurrentDirectory) dialog.Flags |= OFN_NOCHANGEDIR;
+  // A file that is there is replaced only when the user says so, in a folder that is there. The
+  // must-exist switch is left out of a save dialog: where the platform honours it, no new file
+  // could ever be created.
+  dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
   if (!GetSaveFileNameW(&dialog)) return false;
   settings.FileName = file;
   return true;

@@ -15,13 +15,8 @@ namespace shell {
 struct FileDialogSettings {
   std::wstring FileName;
   std::string Filter;  // GBK
-  int InitialFilterIndex = 0;
   std::wstring InitialDirectory;
   std::string DefaultExtension;  // GBK
-  bool CreatePrompt = false;
-  bool OverwritePrompt = true;
-  bool PathMustExist = true;
-  bool KeepCurrentDirectory = false;
 };
 
 // The folder that holds the program file, without a trailing backslash.

@@ -1,4 +1,3 @@
-// Compiled with -fexec-charset=GBK: the texts below are GBK bytes.
 #include "main_window.h"
 
 #include <commctrl.h>

@@ -67,6 +67,9 @@ class MainWindow {
   void OnAboutChosen();
   // Carries out a command of the program menu (IDM_… of resource.h).
   void OnProgramMenuCommand(int command);
+  // The commands the program menu's table carries out, each once: every item of the menu in the
+  // resource script has one.
+  static std::vector<int> ProgramMenuCommands();
 
   run::ResultRows& rows() { return rows_; }
   ResultListView& listView() { return listView_; }
@@ -74,7 +77,6 @@ class MainWindow {
   const LinkLabel* linkLabel(ControlId id) const;
   HWND tooltip() const { return tooltip_; }
   bool trayIconAdded() const { return tray_.added(); }
-  FileDialogSettings& dialogSettings() { return dialog_; }
   // The head a run gives the next nickname: the first selected head box, as the boxes stood at
   // the last click on one of them, or at the start of the run.
   nickname::HeadKind head() const { return head_.load(); }

@@ -1,4 +1,3 @@
-// Compiled with -fexec-charset=GBK: the texts below are GBK bytes.
 // MainWindow's controls: made from the layout table, laid out, given their fonts and drawn at
 // the display's scale, and laid out again when the window moves to a display of another scale.
 #include "main_window.h"

@@ -39,10 +39,27 @@ constexpr MenuCommand kMenuCommands[] = {
     {IDM_EXPORT_CSV, Kind::Action, {}, nullptr, &MainWindow::OnExportCsvChosen},
     {IDM_ABOUT, Kind::Action, {}, nullptr, &MainWindow::OnAboutChosen},
 };
-static_assert(std::count_if(std::begin(kMenuCommands), std::end(kMenuCommands),
-                            [](const MenuCommand& c) { return c.kind == Kind::Choice; }) ==
-                  nickname::kCharPools.size(),
-              "a menu choice for every pool");
+// Every pool has one row, and no command two.
+constexpr bool EveryPoolOnce() {
+  for (nickname::CharPool pool : nickname::kCharPools) {
+    if (std::count_if(std::begin(kMenuCommands), std::end(kMenuCommands),
+                      [pool](const MenuCommand& c) { return c.kind == Kind::Choice && c.pool == pool; }) != 1)
+      return false;
+  }
+  return std::count_if(std::begin(kMenuCommands), std::end(kMenuCommands), [](const MenuCommand& c) {
+           return c.kind == Kind::Choice;
+         }) == static_cast<std::ptrdiff_t>(nickname::kCharPools.size());
+}
+static_assert(EveryPoolOnce(), "a menu choice for every pool, and one only");
+constexpr bool CommandsOnce() {
+  for (const MenuCommand& a : kMenuCommands) {
+    if (std::count_if(std::begin(kMenuCommands), std::end(kMenuCommands),
+                      [&a](const MenuCommand& b) { return b.id == a.id; }) != 1)
+      return false;
+  }
+  return true;
+}
+static_assert(CommandsOnce(), "a row for each command, and one only");
 
 // Shows a choice's radio bullet, or a switch's check mark, as the choices stand.
 void Mark(HMENU menu, const MenuCommand& command, const MainWindow::Choices& choices) {
@@ -78,6 +95,12 @@ void MainWindow::ShowProgramMenu() {
 // button timed would now stand over the menu's first item: it goes.
 void MainWindow::OnMenuIdle() {
   if (tooltip_ && IsWindowVisible(tooltip_)) SendMessageW(tooltip_, TTM_POP, 0, 0);
+}
+
+std::vector<int> MainWindow::ProgramMenuCommands() {
+  std::vector<int> ids;
+  for (const MenuCommand& command : kMenuCommands) ids.push_back(command.id);
+  return ids;
 }
 
 void MainWindow::OnProgramMenuCommand(int id) {

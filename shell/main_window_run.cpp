@@ -1,6 +1,5 @@
 // MainWindow's generation runs: the options read from the controls when a run starts, the worker
 // that makes the nicknames, and the head boxes that steer it while it goes.
-// Compiled with -fexec-charset=GBK.
 #include <algorithm>
 #include <new>
 #include <system_error>
@@ -95,8 +94,7 @@ bool MainWindow::CanStart(const nickname::GenerationOptions& options,
 std::wstring MainWindow::Why(const nickname::Shortfall& shortfall, nickname::HeadKind head,
                              std::uint64_t wanted, bool running) const {
   using Kind = nickname::Shortfall::Kind;
-  const char code[2] = {static_cast<char>(shortfall.code >> 8), static_cast<char>(shortfall.code & 0xFF)};
-  std::wstring character = platform::Utf16FromGbk(std::string_view(code, 2));
+  std::wstring character = platform::Utf16FromGbk(nickname::CodeText(shortfall.code));
   switch (shortfall.kind) {
     case Kind::PrefixExcluded:
       return Text(IDS_WHY_PREFIX, {character});

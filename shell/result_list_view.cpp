@@ -1,4 +1,3 @@
-// Compiled with -fexec-charset=GBK: the texts below are GBK bytes.
 #include "result_list_view.h"
 
 #include <commctrl.h>

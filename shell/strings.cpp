@@ -1,4 +1,3 @@
-// Compiled with -fexec-charset=GBK.
 #include "strings.h"
 
 #include <algorithm>

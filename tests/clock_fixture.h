@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "random.h"
+#include "window_draws.h"
 
 class FixedClocks : public ::testing::Test {
  protected:

@@ -10,7 +10,7 @@
 
 #include "characters.h"
 #include "codec.h"
-#include "exclusions.h"
+#include "list_options.h"
 #include "nickgen.h"
 #include "nickgen_fixture.h"
 #include "options.h"
@@ -86,6 +86,9 @@ TEST_F(Nickgen, OutputFileIsTheExportFormat) {
   EXPECT_EQ(written.code, 0) << written.err;
   EXPECT_EQ(written.out, "");
   EXPECT_EQ(ReadFile(Path("out.txt")), expected);
+  args.back() = "-";  // standard output, in the same format
+  EXPECT_EQ(RunTool(args).out, expected);
+  EXPECT_FALSE(fs::exists(dir / "-"));
 
   EXPECT_EQ(RunTool({"-n", "0", "-o", Path("out.txt")}).code, 0);
   EXPECT_EQ(ReadFile(Path("out.txt")), "");
@@ -515,7 +518,12 @@ TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
 std::string PlanLine(const std::vector<std::string>& args, std::string_view excludeFileText = {}) {
   nickgen::ParseResult parsed = nickgen::ParseArguments(args);
   if (!parsed.error.empty()) return "parse error: " + parsed.error;
-  nickgen::Resolved resolved = nickgen::Resolve(parsed.options, nickgen::ExcludeFileOf(excludeFileText));
+  nickgen::Lists lists = nickgen::ReadLists(parsed.options, [&](const std::string&, const auto& feed) {
+    feed(excludeFileText);
+    return true;
+  });
+  if (!lists.problem.empty()) return "error: " + lists.problem;
+  nickgen::Resolved resolved = nickgen::Resolve(parsed.options, lists.blocked);
   if (!resolved.error.empty()) return "error: " + resolved.error;
   const nickgen::Plan& plan = resolved.plan;
   static const char* const formats[] = {"text", "tsv", "csv", "jsonl", "export"};
@@ -528,33 +536,6 @@ std::string PlanLine(const std::vector<std::string>& args, std::string_view excl
          " body=" + std::to_string(nickname::BodyCodes(recipe).size()) +
          " excluded=" + std::to_string(recipe.Excluded.size()) + (recipe.Unique ? " unique" : "") +
          styles[static_cast<int>(plan.pinyin)];
-}
-
-// An exclusion file is read as it comes: in pieces of any size it gives what the whole text
-// gives, a character cut between two pieces included, and a comment is a line's, not a piece's.
-TEST(NickgenExcludeFile, PiecesGiveWhatTheWholeTextGives) {
-  const std::string texts[] = {
-      U8(u8"的一\r\n# 是了\n我#人\n\n#\n在有"),
-      U8(u8"# only a comment"),
-      "\xE7\x9A",            // a character cut off at the end
-      U8(u8"的\n\xE7\n一"),  // a lead byte before a line break
-      "\xC0\x80",            // an overlong NUL
-  };
-  for (const std::string& text : texts) {
-    nickgen::ExcludeFile whole = nickgen::ExcludeFileOf(text);
-    nickgen::HanCollector pieces;
-    pieces.AllowComments();
-    bool utf8 = true;
-    for (char byte : text) utf8 = pieces.Feed(std::string_view(&byte, 1)) && utf8;
-    utf8 = pieces.Finish() && utf8;
-    EXPECT_EQ(utf8, whole.utf8) << text;
-    if (utf8) {
-      EXPECT_EQ(pieces.Characters(), whole.characters) << text;
-    }
-  }
-  nickgen::ExcludeFile first = nickgen::ExcludeFileOf(texts[0]);
-  EXPECT_EQ(first.characters, (std::vector<char32_t>{U'一', U'人', U'在', U'我', U'有', U'的'}));
-  for (int broken : {2, 3, 4}) EXPECT_FALSE(nickgen::ExcludeFileOf(texts[broken]).utf8) << broken;
 }
 
 TEST(NickgenPlan, ResolvesTheOptionsOrGivesOneUsageError) {
@@ -625,7 +606,7 @@ TEST(NickgenPlan, ResolvesTheOptionsOrGivesOneUsageError) {
   std::string common;
   for (const std::string& entry : nickname::SurnameEntries(nickname::HeadKind::CommonCompoundSurname))
     common += entry;
-  std::string blockUtf8 = results::GbkToUtf8(block), commonUtf8 = results::GbkToUtf8(common);
+  std::string blockUtf8 = platform::GbkToUtf8(block), commonUtf8 = platform::GbkToUtf8(common);
   EXPECT_EQ(PlanLine({"--exclude-file", kFile}, blockUtf8),
             "error: --exclude leaves no character of the --chars pool");
   EXPECT_EQ(PlanLine({"--chars", "common", "--exclude-file", kFile}, blockUtf8).substr(0, 14),

@@ -3,6 +3,7 @@
 // nickgen's UTF-8 arguments are spelled with u8"".
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <string>
@@ -46,14 +47,14 @@ TEST_F(NickgenWords, AreNeverGivenWhereverTheyStandAndTheRestStaysAsItWas) {
       if (lead > 0xB0 || trail >= 0xBA) others += {static_cast<char>(lead), static_cast<char>(trail)};
     }
   }
-  const std::string inBody = results::GbkToUtf8("\xB0\xB3\xB0\xB5");
+  const std::string inBody = platform::GbkToUtf8("\xB0\xB3\xB0\xB5");
   // Each batch holds its word when nothing is blocked; blocked, never, the same for -j 1 and 2.
   struct Case {
     std::vector<std::string> args;
     std::string word;
   };
   const Case cases[] = {
-      {{"-l", "3", "--exclude", results::GbkToUtf8(others), "-n", "3000"}, inBody},     // in the body
+      {{"-l", "3", "--exclude", platform::GbkToUtf8(others), "-n", "3000"}, inBody},    // in the body
       {{"-H", "compound", "-l", "1", "-n", "30000"}, U8(u8"欧阳")},                     // in the head
       {{"-p", U8(u8"王"), "-l", "1", "-n", "30000"}, U8(u8"王张")},                     // head and body
       {{"-l", "1", "-s", U8(u8"丑"), "-n", "30000"}, U8(u8"张丑")},                     // body and suffix
@@ -131,6 +132,30 @@ TEST_F(NickgenWords, APrefixOrSuffixHoldingAWordIsRefused) {
   EXPECT_EQ(prefix.err, "nickgen: --prefix holds the blocked word '" + U8(u8"丑王") + "'\n");
   Result suffix = RunTool({"-s", U8(u8"阿丑"), "--exclude-word", U8(u8"阿丑")});
   EXPECT_EQ(suffix.err, "nickgen: --suffix holds the blocked word '" + U8(u8"阿丑") + "'\n");
+}
+
+// "-" reads a list from standard input, as POSIX tools do: one list at a time, since there is one
+// standard input. An empty word blocks nothing, and is refused rather than taken silently.
+TEST_F(NickgenWords, StandardInputServesOneListAndAnEmptyWordIsRefused) {
+  const std::vector<std::string> base = {"-p", U8(u8"王"), "-l", "1", "-n", "500", "--seed", "4"};
+  const std::string names = Write("names.txt", U8(u8"王伟\n王的\n王一\n"));
+  Result fromFile = RunTool(With(base, {"--exclude-names", names}));
+  ASSERT_EQ(fromFile.code, 0) << fromFile.err;
+  ASSERT_NE(std::freopen(names.c_str(), "rb", stdin), nullptr);
+  Result fromInput = RunTool(With(base, {"--exclude-names", "-"}));
+  EXPECT_EQ(fromInput.code, 0) << fromInput.err;
+  EXPECT_EQ(fromInput.out, fromFile.out);
+  EXPECT_NE(fromInput.out, RunTool(base).out) << "the names were read";
+
+  Result twice = RunTool({"--exclude-words", "-", "--exclude-names", "-"});
+  EXPECT_EQ(twice.code, 2);
+  EXPECT_EQ(twice.err,
+            "nickgen: standard input ('-') can be read for one of --exclude-file, --exclude-words and "
+            "--exclude-names only\n");
+  Result empty = RunTool({"--exclude-word", U8(u8"王伟"), "--exclude-word", ""});
+  EXPECT_EQ(empty.code, 2);
+  EXPECT_EQ(empty.err, "nickgen: --exclude-word: an empty word blocks nothing\n");
+  EXPECT_EQ(empty.out, "");
 }
 
 TEST_F(NickgenWords, TakenNamesAreNeverGivenAndCountAgainstUnique) {

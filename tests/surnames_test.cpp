@@ -3,8 +3,10 @@
 #include <set>
 #include <tuple>
 
+#include <gtest/gtest.h>
 #include "characters.h"
-#include "clock_fixture.h"
+
+#include "random.h"
 #include "surname_tables.h"
 #include "surnames.h"
 #include "text.h"
@@ -56,58 +58,29 @@ TEST(SurnameTables, HoldTheShippedBytes) {
   EXPECT_EQ(common[83], "归海");
 }
 
-TEST(PickSingleSurname, GivesOneWholeCharacterFromAnOddPosition) {
-  std::set<std::string> table;
-  for (int n = 1; n <= 407; ++n) table.insert(Character(SingleSurnameText, n));
-  std::set<std::string> seen;
-  for (int i = 0; i < 50000; ++i) {
-    std::string surname = PickSingleSurname();
-    ASSERT_EQ(surname.size(), 2u);
-    ASSERT_TRUE(table.count(surname)) << surname;
-    seen.insert(surname);
-  }
-  EXPECT_EQ(seen.size(), table.size()) << "every character is reachable";
-}
-
-using CompoundPick = FixedClocks;
-
-TEST_F(CompoundPick, TakesTheEntryItsSeedNames) {
-  struct Case {
-    std::string (*pick)();
-    std::string_view table;
-    std::size_t count;
-  };
-  for (Case c : {Case{PickCompoundSurname, CompoundSurnameText, 433},
-                 Case{PickCommonCompoundSurname, CommonCompoundSurnameText, 84}}) {
-    auto entries = SplitText(c.table, " ");
-    ASSERT_EQ(entries.size(), c.count);
-    for (std::uint32_t clock : {0u, 1u, 999u, 123456789u, 0xFFFFFFFFu}) {
-      milliseconds = clock;
-      std::uint32_t seed = clock + SeedCounter.load();
-      EXPECT_EQ(c.pick(), entries[FirstOutput(seed) % c.count]) << "clock " << clock;
-    }
-  }
+TEST(SurnameEntries, SplitTheTables) {
   EXPECT_EQ(SurnameEntries(HeadKind::SingleSurname).size(), 407u);
   EXPECT_EQ(SurnameEntries(HeadKind::CompoundSurname).size(), 433u);
   EXPECT_EQ(SurnameEntries(HeadKind::CommonCompoundSurname).size(), 84u);
   EXPECT_EQ(SurnameEntries(HeadKind::CompoundSurname)[389], "湛卢臧孙章仇");
 }
 
-TEST_F(CompoundPick, DrawsAgainWithoutReseedingPastBarredEntries) {
+TEST(EntryPicker, DrawsAgainWithoutReseedingPastBarredEntries) {
   const std::vector<std::string> entries = {"", "", "X", "", ""};
   EntryPicker picker(entries);
-  auto draw = [] { return GeneratorStep(ThreadGeneratorState()); };
+  std::uint32_t generator = 7;
+  auto draw = [&generator] { return GeneratorStep(generator); };
   for (int i = 0; i < 200; ++i) ASSERT_EQ(picker.Pick(draw), "X");
 
   // The redraw continues the same generator: one draw per entry drawn.
-  ThreadGeneratorState() = 31;
+  generator = 31;
   std::uint32_t state = 31;
   std::uint32_t draws = 0;
   while (GeneratorStep(state) % 5 != 2) ++draws;
   picker.Pick(draw);
   std::uint32_t expected = 31;
   for (std::uint32_t i = 0; i <= draws; ++i) GeneratorStep(expected);
-  EXPECT_EQ(ThreadGeneratorState(), expected);
+  EXPECT_EQ(generator, expected);
 
   // An entry holding an excluded character is barred as an empty one is.
   const std::vector<std::string> named = {"欧阳", "司马"};

@@ -100,9 +100,4 @@ TEST(ContainsAtCharacterBoundary, MatchesExactBytesOnlyWhereACharacterBegins) {
   for (const Case& c : cases) EXPECT_EQ(ContainsAtCharacterBoundary(c.text, c.part), c.found) << c.text;
 }
 
-TEST(ConcatTexts, JoinsInOrderWithEmptyPartsCountingAsNothing) {
-  EXPECT_EQ(ConcatTexts({"欧阳", "", "明", "子"}), "欧阳明子");
-  EXPECT_EQ(ConcatTexts({"", ""}), "");
-}
-
 }  // namespace

@@ -134,6 +134,32 @@ TEST_F(MenuTest, F10AndTheButtonOpenTheMenuUnderTheButtonWithTheWindowsChoices) 
   SetKeyboardState(keys);
 }
 
+// Every item of the menu in the resource script is one the window carries out, and every command
+// it carries out has its item: an item added to the script without its row in the menu's table,
+// or a row without its item, would compile and do nothing.
+void AddCommands(HMENU menu, std::vector<int>& ids) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      AddCommands(sub, ids);
+    } else if (!(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)) {
+      ids.push_back(static_cast<int>(GetMenuItemID(menu, i)));
+    }
+  }
+}
+
+TEST(ProgramMenu, EachItemIsACommandOfTheWindowAndEachCommandAnItem) {
+  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_PROGRAM_MENU));
+  ASSERT_NE(menu, nullptr);
+  std::vector<int> items;
+  AddCommands(menu, items);
+  DestroyMenu(menu);
+  std::vector<int> commands = shell::MainWindow::ProgramMenuCommands();
+  std::sort(items.begin(), items.end());
+  std::sort(commands.begin(), commands.end());
+  EXPECT_EQ(items, commands);
+  EXPECT_EQ(items.size(), 8u);
+}
+
 TEST_F(MenuTest, EachPoolIsDrawnFromAndTheDefaultIsTheWindows) {
   Options("6000", "1", "1");
   struct Case {
