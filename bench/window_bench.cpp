@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "blocklist_dialog.h"
 #include "codepage936.h"
 #include "main_window.h"
 #include "resource.h"
@@ -96,19 +97,29 @@ void Confirm(int count) {
     gbk += "\r\n";
   }
   const std::wstring words = platform::Utf16FromGbk(gbk);
-  std::atomic<ULONGLONG> confirmed{0};
+  // The count line's reading of them alone, as each key typed into the box asks for it.
+  const ULONGLONG countStart = GetTickCount64();
+  const std::size_t wordCount = shell::BlockedIn({L"", words}, true).wordCount;
+  const ULONGLONG countTime = GetTickCount64() - countStart;
+  std::atomic<ULONGLONG> confirmed{0}, counted{0};
   std::thread user([&] {
-    HWND dialog = nullptr;
-    for (int i = 0; i < 500 && !(dialog = FindWindowW(L"#32770", nullptr)); ++i) Sleep(10);
-    SetDlgItemTextW(dialog, IDC_BLOCKLIST_WORDS, words.c_str());
+    HWND dialog = nullptr;  // once shown, when it has filled its boxes
+    for (int i = 0; i < 500 && !((dialog = FindWindowW(L"#32770", nullptr)) && IsWindowVisible(dialog)); ++i)
+      Sleep(10);
+    const ULONGLONG pasted = GetTickCount64();
+    SetDlgItemTextW(dialog, IDC_BLOCKLIST_WORDS, words.c_str());  // the count line follows it
     confirmed = GetTickCount64();
+    counted = confirmed - pasted;
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   });
   window.OnProgramMenuCommand(IDM_BLOCKLIST);
   const ULONGLONG held = GetTickCount64();
   user.join();
-  std::printf("%9d words in the blocklist dialog: %6.2f s from OK until the window holds them (%s)\n", count,
-              (held - confirmed) / 1000.0, window.choices().words ? "blocked" : "NOT blocked");
+  std::printf(
+      "%9d words in the blocklist dialog: %6.2f s to take them into the box and count them (the count "
+      "alone %.2f s: %zu words), %6.2f s from OK until the window holds them (%s)\n",
+      count, counted / 1000.0, countTime / 1000.0, wordCount, (held - confirmed) / 1000.0,
+      window.choices().words ? "blocked" : "NOT blocked");
   std::fflush(stdout);
 }
 

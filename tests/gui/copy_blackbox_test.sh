@@ -3,13 +3,13 @@
 # does it, and the clipboard read from outside the program: Ctrl+C on a clicked row, 复制昵称
 # from the right-click menu (the row under the pointer becomes the selected one), and
 # 复制全部昵称, the whole list in order. The X clipboard is read with xclip (Wine turns CR LF
-# into LF there); CLIPBOARD_READER (tests/gui/clipboard_text.cpp) reads the Windows clipboard
-# itself, where the lines are separated by CR LF. A screenshot with the menu open is kept in
-# ARTIFACT_DIR/copy/menu.png.
-# Usage: copy_blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR CLIPBOARD_READER
+# into LF there); window_text --clipboard (tests/gui/window_text.cpp) reads the Windows
+# clipboard itself, where the lines are separated by CR LF. A screenshot with the menu open is
+# kept in ARTIFACT_DIR/copy/menu.png.
+# Usage: copy_blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "$0")/xdo.sh"
-exe=$1 artifacts=$2/copy source_dir=$3 reader=$4
+exe=$1 artifacts=$2/copy source_dir=$3
 mkdir -p "$artifacts"
 start_work copy
 marker_pid=
@@ -128,8 +128,7 @@ copied "$work/third.txt" ctrl_c
 copied "$work/fifth.txt" menu "${row[4]}" 1
 copied "$work/fifth-again.txt" ctrl_c
 copied "$work/all.txt" menu "${row[0]}" 2
-"$source_dir/scripts/wine-run.sh" "$reader" >"$work/all-windows.txt" 2>/dev/null </dev/null ||
-  fail "no text on the Windows clipboard"
+window_text --clipboard >"$work/all-windows.txt" 2>/dev/null || fail "no text on the Windows clipboard"
 cp "$work"/*.txt "$artifacts/"
 
 python3 - "$work" "$source_dir/engine/surname_tables.cpp" <<'PY'

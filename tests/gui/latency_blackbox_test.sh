@@ -18,10 +18,13 @@ fail() { echo "FAIL: $*" >&2; import -window root "$artifacts/latency-failed.png
 
 # From a folder of its own: the save dialog opens there.
 cp "$exe" "$work/nickname-generator.exe"
-"$source_dir/scripts/wine-run.sh" "$work/nickname-generator.exe" >/dev/null 2>&1 &
-pid=$!
-window=$(find_window '^朔禾 - 昵称生成器$' 30) || fail "no window"
-sleep 0.5
+start_program() {
+  "$source_dir/scripts/wine-run.sh" "$work/nickname-generator.exe" >/dev/null 2>&1 &
+  pid=$!
+  window=$(find_window '^朔禾 - 昵称生成器$' 30) || fail "no window"
+  sleep 0.5
+}
+start_program
 
 probe() { /usr/bin/python3 "$here/latency_probe.py" "$window" "$@" | tee -a "$artifacts/latency.log"; }
 # check STEP... : runs the probe and fails on any step that failed or took longer than the
@@ -29,13 +32,16 @@ probe() { /usr/bin/python3 "$here/latency_probe.py" "$window" "$@" | tee -a "$ar
 # that one hiccup of a shared machine does not fail the test; a window that is slow every time
 # does.
 check() { check_within "$limit" "$@"; }
+# slow OUT [WITHIN]: the steps of the probe's output OUT that took longer than WITHIN ms (the limit
+# unless given), shown; false when none did.
+slow() { ! awk -v limit="${2:-$limit}" '$2 + 0 > limit { print; bad = 1 } END { exit bad }' <<<"$1" >&2; }
 check_within() {
   local within=$1 out try
   shift
   for try in 1 2; do
     rm -f "$work/names.txt"
     out=$(probe "$@") || fail "$(grep FAILED <<<"$out" | head -n 1)"
-    awk -v limit="$within" '$2 + 0 > limit { print; bad = 1 } END { exit bad }' <<<"$out" >&2 && return 0
+    slow "$out" "$within" || return 0
     [ "$try" = 2 ] && fail "slower than $within ms (above), twice"
     echo "slower than $within ms (above): once more" >&2
     LATENCY_TIMEOUT=120 probe idle >/dev/null || fail "the run did not end"
@@ -69,21 +75,37 @@ bad = [n for n in names if len(n) != 100 or any(b < 0xB0 or b > 0xDA for b in n)
 sys.exit(1 if bad or not names else 0)
 PY
 
-# Minimise during a run: to the tray at once; the tray icon brings it back.
-check grey wait:300 minimise
-tray=$(xdotool search --name 'Wine System Tray' 2>/dev/null | head -n 1)
-[ -n "$tray" ] || fail "no tray window"
-eval "$(xdotool getwindowgeometry --shell "$tray" | sed 's/^/TRAY_/')"
-xdotool mousemove --sync $((TRAY_X + 11)) $((TRAY_Y + 33)) click --repeat 2 --delay 60 1
-window=$(find_window '^朔禾 - 昵称生成器$' 10) || fail "the tray icon did not bring the window back"
-sleep 0.3
-LATENCY_TIMEOUT=120 probe idle >/dev/null || fail "the run did not end"
+# Minimise during a run: to the tray at once; the tray icon brings it back. A minimise slower
+# than the limit is tried once more, as every step is, once the window is back and the run over
+# (check's second try would look for a run's end in a window that is in the tray).
+for try in 1 2; do
+  out=$(probe grey wait:300 minimise) || fail "$(grep FAILED <<<"$out" | head -n 1)"
+  tray=$(xdotool search --name 'Wine System Tray' 2>/dev/null | head -n 1)
+  [ -n "$tray" ] || fail "no tray window"
+  eval "$(xdotool getwindowgeometry --shell "$tray" | sed 's/^/TRAY_/')"
+  xdotool mousemove --sync $((TRAY_X + 11)) $((TRAY_Y + 33)) click --repeat 2 --delay 60 1
+  window=$(find_window '^朔禾 - 昵称生成器$' 10) || fail "the tray icon did not bring the window back"
+  sleep 0.3
+  LATENCY_TIMEOUT=120 probe idle >/dev/null || fail "the run did not end"
+  slow "$out" || break
+  [ "$try" = 2 ] && fail "slower than $limit ms (above), twice"
+  echo "slower than $limit ms (above): once more" >&2
+done
 
-# Close during a run: the window goes at once and the program ends with exit code 0.
-check grey wait:300 close
-status=0
-timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end after 关闭"
-wait "$pid" || status=$?
-pid=
-[ "$status" = 0 ] || fail "exit code $status after 关闭"
+# Close during a run: the window goes at once and the program ends with exit code 0. A close
+# slower than the limit is tried once more, as every step is, in the program started again for
+# a run of its own: the window it closed is gone.
+for try in 1 2; do
+  out=$(probe grey wait:300 close) || fail "$(grep FAILED <<<"$out" | head -n 1)"
+  status=0
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end after 关闭"
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" = 0 ] || fail "exit code $status after 关闭"
+  slow "$out" || break
+  [ "$try" = 2 ] && fail "slower than $limit ms (above), twice"
+  echo "slower than $limit ms (above): once more, in the program started again" >&2
+  start_program
+  options 50-50 1000000
+done
 echo "latency: every answer within $limit ms"

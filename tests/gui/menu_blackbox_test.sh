@@ -93,13 +93,22 @@ type_into() { fill_boxes "$window" "$1" "$2" || fail "typing $2 into $1"; }
 # paste_text NAME TEXT: replaces the text of an edit box with TEXT pasted from the clipboard.
 paste_text() { offer "$2"; fill_boxes "$window" --paste "$1" "$2" || fail "pasting $2 into $1"; }
 options() { type_options "$window" "$@" || fail "typing the options $*"; }
-# offer TEXT: the X clipboard holds TEXT, to be pasted with Ctrl+V, until the next offer.
+# offer TEXT: the X clipboard holds TEXT, to be pasted with Ctrl+V, until the next offer; and
+# Wine's clipboard has taken it (window_text --clipboard reads what a Windows program would
+# paste): Wine sees a new owner of the X clipboard a moment later, and a Ctrl+V before that
+# pastes what the clipboard held before (seen under load, for seconds).
 offer() {
   [ -z "$paste_pid" ] || kill "$paste_pid" 2>/dev/null || true
   printf %s "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
   paste_pid=$!
-  for _ in $(seq 50); do [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
-  fail "xclip does not offer ${1:0:20}…"
+  local offered=
+  for _ in $(seq 50); do [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && offered=1 && break; sleep 0.1; done
+  [ -n "$offered" ] || fail "xclip does not offer ${1:0:20}…"
+  for _ in $(seq 100); do
+    [ "$(window_text --clipboard 2>/dev/null | tr -d '\r')" = "$1" ] && return 0
+    sleep 0.2
+  done
+  fail "Wine's clipboard does not take ${1:0:20}… within 20 s"
 }
 
 # generate WHAT: presses 一键 生成 and waits until the run is over: the list shows other rows

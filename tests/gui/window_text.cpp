@@ -7,7 +7,16 @@
 //                              each on a line of its own
 //   window_text --at X,Y...    for each point of the screen, the text of the control there (an
 //                              edit box the test has typed or pasted into), each on a line
-// Line breaks inside a text come as LF. Exit code 1 when there is no such window or control.
+//   window_text --foreground   the title of the foreground window, the one whose thread the
+//                              keyboard's keys go to
+//   window_text --activate TITLE
+//                              makes the visible top-level window titled TITLE that has no owner
+//                              (a program's main window) the foreground window, as a window
+//                              manager does when it gives a window the keyboard; writes nothing
+//   window_text --clipboard    the text on the Windows clipboard, byte for byte (its CR LF too):
+//                              what a Windows program pasting would get
+// Line breaks inside a text come as LF, but for the clipboard's. Exit code 1 when there is no such
+// window, control or text.
 #include <windows.h>
 
 #include <cwchar>
@@ -17,6 +26,7 @@ namespace {
 
 struct Search {
   const wchar_t* title;
+  bool owned;  // a window that has an owner (a box or dialog), or one that has none
   HWND found = nullptr;
 };
 
@@ -40,9 +50,9 @@ void AddLine(const std::wstring& text, std::wstring& texts) {
   texts.push_back(L'\n');
 }
 
-BOOL CALLBACK FindOwned(HWND window, LPARAM data) {
+BOOL CALLBACK Find(HWND window, LPARAM data) {
   auto* search = reinterpret_cast<Search*>(data);
-  if (!IsWindowVisible(window) || !GetWindow(window, GW_OWNER)) return TRUE;
+  if (!IsWindowVisible(window) || (GetWindow(window, GW_OWNER) != nullptr) != search->owned) return TRUE;
   wchar_t title[256] = {};
   GetWindowTextW(window, title, 256);
   if (std::wstring(title) != search->title) return TRUE;
@@ -60,8 +70,8 @@ BOOL CALLBACK AddText(HWND child, LPARAM data) {
 }
 
 bool OwnedWindowTexts(const wchar_t* title, std::wstring& texts) {
-  Search search{title};
-  EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
+  Search search{title, true};
+  EnumWindows(Find, reinterpret_cast<LPARAM>(&search));
   if (!search.found) return false;
   EnumChildWindows(search.found, AddText, reinterpret_cast<LPARAM>(&texts));
   return true;
@@ -75,6 +85,24 @@ bool TextAt(const wchar_t* point, std::wstring& texts) {
   if (!control) return false;
   AddLine(TextOf(control), texts);
   return true;
+}
+
+// The clipboard's text, as it is; false when it has none.
+bool ClipboardText(std::wstring& text) {
+  bool opened = false;
+  for (int attempt = 0; attempt < 50 && !opened; ++attempt) {  // the program may hold it a moment
+    opened = OpenClipboard(nullptr);
+    if (!opened) Sleep(20);
+  }
+  if (!opened) return false;
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  const auto* held = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+  if (held) {
+    text = held;
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return held != nullptr;
 }
 
 bool Write(const std::wstring& texts) {
@@ -95,7 +123,18 @@ bool Write(const std::wstring& texts) {
 
 int wmain(int argc, wchar_t** argv) {
   std::wstring texts;
-  if (argc >= 3 && std::wstring(argv[1]) == L"--at") {
+  if (argc == 3 && std::wstring(argv[1]) == L"--activate") {
+    Search search{argv[2], false};
+    EnumWindows(Find, reinterpret_cast<LPARAM>(&search));
+    return search.found && SetForegroundWindow(search.found) ? 0 : 1;
+  }
+  if (argc == 2 && std::wstring(argv[1]) == L"--clipboard") {
+    if (!ClipboardText(texts)) return 1;
+  } else if (argc == 2 && std::wstring(argv[1]) == L"--foreground") {
+    HWND foreground = GetForegroundWindow();
+    if (!foreground) return 1;
+    AddLine(TextOf(foreground), texts);
+  } else if (argc >= 3 && std::wstring(argv[1]) == L"--at") {
     for (int i = 2; i < argc; ++i) {
       if (!TextAt(argv[i], texts)) return 1;
     }

@@ -118,17 +118,26 @@ start_work() {
 # keyboard_to WINDOW: the keyboard's keys go to WINDOW, as a window manager sees to when a box over
 # a window closes. There is none on the test display: Wine gives the keyboard back itself, but on
 # a busy machine its request can lose the race with the box's going (the X server takes a request
-# older than the last change of focus as too late), and the keyboard then stays with the root
-# window. Only then is it given to WINDOW: a window of the program's that has it keeps it.
+# older than the last change of focus as too late). The keyboard then stays with the root window,
+# and Wine, seeing its windows lose it, leaves no window in the foreground: keys go nowhere, and
+# giving the X focus back alone does not change that (Wine waits for a window manager's word).
+# Only then does the test do a window manager's part: the X focus to WINDOW, and WINDOW the
+# foreground window (window_text --activate). A window of the program's that has it keeps it.
 keyboard_to() {
-  local focus root
+  local focus root title
   focus=$(xdotool getwindowfocus 2>/dev/null) || focus=
   [ "$focus" = "$1" ] && return 0
   root=$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-fA-F]*\).*/\1/p')
-  if [ -z "$focus" ] || { [ -n "$root" ] && [ "$focus" = $((root)) ]; }; then
-    echo "keyboard_to: the keyboard was with the root window; given to window $1" >&2
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
-  fi
+  [ -z "$focus" ] || { [ -n "$root" ] && [ "$focus" = $((root)) ]; } || return 0
+  echo "keyboard_to: the keyboard was with the root window; given to window $1" >&2
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
+  title=$(xdotool getwindowname "$1" 2>/dev/null) || return 0
+  for _ in $(seq 50); do
+    window_text --activate "$title" 2>/dev/null || true
+    [ "$(window_text --foreground 2>/dev/null)" = "$title" ] && return 0
+    sleep 0.1
+  done
+  echo "keyboard_to: window $1 is not the foreground window after 5 s" >&2
 }
 
 # point X Y: the pointer to X, Y of the screen. (A move with --sync to where the pointer already
