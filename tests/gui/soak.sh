@@ -38,6 +38,7 @@ for cycle in $(seq "$cycles"); do
   wait "$pid" || status=$?
   [ "$status" = 0 ] || fail "exit code $status"
   slowest=$(awk -v a="$slowest" -v b="$(date +%s.%N)" -v c="$closing" 'BEGIN { d = b - c; print (d > a ? d : a) }')
+  awk -v c="$cycle" -v s="$started" -v e="$(date +%s.%N)" 'BEGIN { printf "cycle %d done at %.1f s\n", c, e - s }'
 done
 # Left over: a copy of the program in this test's Wine prefix (others may run theirs meanwhile).
 left() {
