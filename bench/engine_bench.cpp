@@ -38,6 +38,26 @@ void BM_GenerateNicknames(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateNicknames)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// 1,000,000 nicknames of a surname by population share and one or two characters of men's given
+// names: against BM_GenerateNicknames/1000000, what the weighted draws cost.
+void BM_GenerateNames(benchmark::State& state) {
+  GenerationOptions options;
+  options.Count = static_cast<std::int32_t>(state.range(0));
+  options.LengthBound1 = 1;
+  options.LengthBound2 = 2;
+  options.Pool = CharPool::MaleNames;
+  options.SurnameShares = true;
+  std::atomic<HeadKind> head{HeadKind::SingleSurname};
+  std::atomic<bool> stop{false};
+  for (auto _ : state) {
+    NullList list;
+    ExportText.Clear();
+    GenerateNicknames(options, head, list, ExportText, stop);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_GenerateNames)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 void BM_ExportTextAppend(benchmark::State& state) {
   for (auto _ : state) {
     SharedExportText text;

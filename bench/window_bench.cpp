@@ -129,6 +129,10 @@ void Run(int count, int shortest, int longest, const std::string& mode) {
   const bool menu = mode == "menu";
   if (menu) ChooseFromTheMenu(window);
   if (mode == "words") BlockWords(window);
+  if (mode == "names") {  // surnames by population share, men's given names
+    window.OnProgramMenuCommand(IDM_POOL_MALE_NAMES);
+    window.OnProgramMenuCommand(IDM_SURNAME_SHARES);
+  }
   SetWindowTextW(window.Control(shell::ControlId::编辑框_生成数), std::to_wstring(count).c_str());
   SetWindowTextW(window.Control(shell::ControlId::编辑框_字数1), std::to_wstring(shortest).c_str());
   SetWindowTextW(window.Control(shell::ControlId::编辑框_字数2), std::to_wstring(longest).c_str());
@@ -199,6 +203,7 @@ void Run(int count, int shortest, int longest, const std::string& mode) {
       count, shortest, longest,
       menu              ? " (common, 100 blocked, unique)"
       : mode == "words" ? " (10,000 words blocked)"
+      : mode == "names" ? " (surnames by population, men's names)"
                         : "",
       elapsed / 1000.0, memory.PeakPagefileUsage / 1048576.0, slowest.load(), copying.c_str());
   std::fflush(stdout);
@@ -220,6 +225,7 @@ int main(int argc, char** argv) {
     Run(count, shortest, longest,
         argument.ends_with(":menu")    ? "menu"
         : argument.ends_with(":words") ? "words"
+        : argument.ends_with(":names") ? "names"
                                        : "");
   }
   if (argc < 2) {

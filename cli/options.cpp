@@ -48,9 +48,14 @@ constexpr Words<Encoding, 5> kEncodingWords = {{{"utf-8", Encoding::Utf8},
                                                 {"GBK", Encoding::Gbk}}};
 constexpr Words<Format, 4> kFormatWords = {
     {{"text", Format::Text}, {"tsv", Format::Tsv}, {"csv", Format::Csv}, {"jsonl", Format::Jsonl}}};
-constexpr Words<nickname::CharPool, 3> kPoolWords = {{{"default", nickname::CharPool::Default},
+constexpr Words<nickname::CharPool, 6> kPoolWords = {{{"default", nickname::CharPool::Default},
                                                       {"common", nickname::CharPool::Common},
-                                                      {"gb2312", nickname::CharPool::Gb2312}}};
+                                                      {"gb2312", nickname::CharPool::Gb2312},
+                                                      {"names", nickname::CharPool::GivenNames},
+                                                      {"male", nickname::CharPool::MaleNames},
+                                                      {"female", nickname::CharPool::FemaleNames}}};
+// Whether single surnames are drawn by their share of the population.
+constexpr Words<bool, 2> kSurnameWords = {{{"even", false}, {"population", true}}};
 constexpr Words<PinyinStyle, 2> kPinyinWords = {
     {{"marks", PinyinStyle::Marks}, {"ascii", PinyinStyle::Ascii}}};
 
@@ -114,7 +119,14 @@ constexpr std::string_view kFormatHelp =
 constexpr std::string_view kPoolHelp =
     "the characters a body draws from: {} (the window's\n"
     "1849), {} (the 3500 of level 1 of the Table of General\n"
-    "Standard Chinese Characters) or {} (all 6763 of GB2312)";
+    "Standard Chinese Characters), {} (all 6763 of GB2312),\n"
+    "each as likely; or, as often as given names hold them, {}\n"
+    "(the 276 of given names), {} (the 164 of men's) or {}\n"
+    "(the 146 of women's)";
+constexpr std::string_view kSurnameHelp =
+    "how --head single draws a surname: {} (every one of the\n"
+    "table as likely; the default) or {} (by its share of\n"
+    "the population: 王 7.5 %, 李 7.4 %, 张 7.1 %)";
 constexpr std::string_view kPinyinHelp =
     "a reading beside every nickname in pinyin: {} (tone\n"
     "marks, syllables apart; the default) or, as --pinyin=ascii,\n"
@@ -123,6 +135,7 @@ static_assert(Slots(kHeadHelp) == MeaningCount(kHeadWords), "--head's help names
 static_assert(Slots(kEncodingHelp) == MeaningCount(kEncodingWords), "--encoding's help names every encoding");
 static_assert(Slots(kFormatHelp) == MeaningCount(kFormatWords), "--format's help names every format");
 static_assert(Slots(kPoolHelp) == MeaningCount(kPoolWords), "--chars's help names every pool");
+static_assert(Slots(kSurnameHelp) == MeaningCount(kSurnameWords), "--surnames's help names every way");
 static_assert(Slots(kPinyinHelp) == MeaningCount(kPinyinWords), "--pinyin's help names every style");
 
 // The first word of each meaning.
@@ -309,6 +322,9 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
   app.add_option("--chars", options.chars, Described(kPoolHelp, kPoolWords))
       ->option_text("POOL")
       ->transform(oneOf("--chars", kPoolWords));
+  app.add_option("--surnames", options.surnameShares, Described(kSurnameHelp, kSurnameWords))
+      ->option_text("WAY")
+      ->transform(oneOf("--surnames", kSurnameWords));
   app.add_option("--exclude", options.exclude,
                  "never use these characters (every Han character of TEXT):\n"
                  "not in a body, not in a surname; may be repeated")
@@ -455,6 +471,7 @@ std::vector<OptionDoc> OptionDocs() {
       {"encoding", Shown(kEncodingWords)},
       {"format", Shown(kFormatWords)},
       {"chars", Shown(kPoolWords)},
+      {"surnames", Shown(kSurnameWords)},
       {"pinyin", Shown(kPinyinWords)}};
   std::vector<OptionDoc> docs;
   for (const CLI::Option* option : app.get_options()) {

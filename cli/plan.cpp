@@ -23,6 +23,9 @@ std::string Together(const Options& options, Plan& plan) {
   if (options.prefix && options.head && *options.head != HeadKind::Prefix)
     return "--prefix is used only with --head prefix";
   plan.recipe.Head = options.prefix ? HeadKind::Prefix : options.head.value_or(HeadKind::None);
+  if (options.surnameShares && plan.recipe.Head != HeadKind::SingleSurname)
+    return "--surnames population weighs single surnames: it goes with --head single";
+  plan.recipe.SurnameShares = options.surnameShares;
 
   std::optional<Format> format = options.format;
   if (options.numbered) {

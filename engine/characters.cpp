@@ -32,6 +32,29 @@ std::vector<std::uint16_t> PoolCodes(CharPool pool) {
       return {std::begin(CommonHanzi), std::end(CommonHanzi)};
     case CharPool::Gb2312:
       return {std::begin(Gb2312Hanzi), std::end(Gb2312Hanzi)};
+    case CharPool::GivenNames:
+    case CharPool::MaleNames:
+    case CharPool::FemaleNames: {
+      std::vector<std::uint16_t> codes;
+      for (WeightedCode entry : PoolWeights(pool)) codes.push_back(entry.code);
+      return codes;
+    }
+  }
+  return {};
+}
+
+std::span<const WeightedCode> PoolWeights(CharPool pool) {
+  switch (pool) {
+    case CharPool::Default:
+    case CharPool::Common:
+    case CharPool::Gb2312:
+      return {};
+    case CharPool::GivenNames:
+      return kGivenEither;
+    case CharPool::MaleNames:
+      return kGivenMale;
+    case CharPool::FemaleNames:
+      return kGivenFemale;
   }
   return {};
 }

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "name_tables.h"
 #include "recipe.h"
 #include "text.h"
 
@@ -35,6 +37,10 @@ inline bool IsHanCharacter(char32_t c) {
 
 // The pool's codes, ascending.
 std::vector<std::uint16_t> PoolCodes(CharPool pool);
+
+// The pool's codes with their weights, ascending by code (name_tables.h); empty for a pool whose
+// characters are all as likely.
+std::span<const WeightedCode> PoolWeights(CharPool pool);
 
 // The first character of a GBK text whose code is in excluded (ascending); nullopt when none is.
 std::optional<std::uint16_t> FirstExcluded(std::string_view gbk, const std::vector<std::uint16_t>& excluded);

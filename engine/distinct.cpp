@@ -106,11 +106,35 @@ Shortfall FindShortfall(const Recipe& recipe, std::uint64_t count) {
   return {};
 }
 
+namespace {
+
+// 1 / the chance of the least likely nickname of a recipe with weights, or 0 for one without:
+// at most the product over its weighted draws (the surname, each character of the longest body)
+// of 32768 / the lightest entry's steps, and the head's or character's count for an even draw.
+std::uint64_t Rarest(const Recipe& recipe) {
+  const std::span<const WeightedCode> pool = PoolWeights(recipe.Pool);
+  if (pool.empty() && !recipe.SurnameShares) return 0;
+  auto rarest = [](std::span<const WeightedCode> table) {
+    std::uint16_t lightest = kWeightSteps;
+    for (WeightedCode entry : table) lightest = std::min(lightest, entry.steps);
+    return std::uint64_t{kWeightSteps} / lightest;
+  };
+  std::uint64_t total = recipe.SurnameShares ? rarest(kSurnameShares) : DistinctHeads(recipe).size();
+  const std::uint64_t character = pool.empty() ? BodyCodes(recipe).size() : rarest(pool);
+  const Lengths lengths(recipe.LengthBound1, recipe.LengthBound2);
+  total = SaturatingMultiply(total, lengths.divisor());
+  for (std::int64_t i = 0; i < lengths.longest() && total != kMax; ++i) total = SaturatingMultiply(total, character);
+  return total;
+}
+
+}  // namespace
+
 std::uint64_t MostFruitlessDraws(const Recipe& recipe, bool taken) {
   const bool words = recipe.Words && !recipe.Words->empty();
   if (!words && !recipe.Unique && !taken) return kMax;
   constexpr std::uint64_t kLeast = std::uint64_t{1} << 20, kMost = std::uint64_t{1} << 32;
-  const std::uint64_t distinct = DistinctNicknames(recipe);  // the words not counted
+  // The words not counted; with weights, the least likely nickname must be found too.
+  const std::uint64_t distinct = std::max(DistinctNicknames(recipe), Rarest(recipe));
   return distinct > kMost / 64 ? kMost : std::max(kLeast, 64 * distinct);
 }
 

@@ -19,11 +19,29 @@ NicknameDrawer::NicknameDrawer(const Recipe& recipe)
     singleBarred_.push_back(barred);
     anySingle_ = anySingle_ || !barred;
   }
+  if (recipe.SurnameShares) {
+    for (WeightedCode entry : kSurnameShares) {
+      const std::string surname = CodeText(entry.code);
+      std::size_t position = 0;  // the first whole character that is the surname
+      while ((position = SingleSurnameText.find(surname, position)) != std::string_view::npos && position % 2)
+        ++position;
+      // Not in the table never happens (the tables are made together), and would be barred.
+      const bool barred = position == std::string_view::npos || singleBarred_[position / 2];
+      singleByShare_.insert(singleByShare_.end(), entry.steps,
+                            barred ? kBarred : static_cast<std::uint16_t>(position / 2));
+    }
+  }
   if (std::find(singleBarred_.begin(), singleBarred_.end(), 1) == singleBarred_.end()) singleBarred_.clear();
 
   std::vector<std::uint16_t> body = BodyCodes(recipe);
+  const std::span<const WeightedCode> weights = PoolWeights(recipe.Pool);
   if (body.empty()) {
     lengths_ = Lengths(0, 0);  // nothing left to draw from
+  } else if (!weights.empty()) {
+    for (WeightedCode entry : weights) {
+      const bool excluded = std::binary_search(recipe.Excluded.begin(), recipe.Excluded.end(), entry.code);
+      weighted_.insert(weighted_.end(), entry.steps, excluded ? 0 : entry.code);
+    }
   } else if (recipe.Pool != CharPool::Default || body.size() != 43 * 43) {
     pool_ = std::move(body);
     poolLimit_ =

@@ -24,7 +24,9 @@ namespace nickname {
 //  - a character of the window's block is its lead and trail byte, each HanziByteFromDraw(r); of
 //    another pool, or with characters excluded, it is the pool's entry x mod n for x of 30 bits
 //    from two draws, drawn again (two more) while x falls in the last, incomplete round of n, so
-//    every entry is equally likely. A pool with nothing left gives empty bodies.
+//    every entry is equally likely. A pool with nothing left gives empty bodies;
+//  - a character of a weighted pool is the one whose steps (name_tables.h) hold r, drawn again
+//    from the next draw while it is excluded; so is a single surname drawn by its share.
 // A table surname holding an excluded character is drawn again from the next draw, so the others
 // keep their relative weights.
 //
@@ -80,7 +82,11 @@ class NicknameDrawer {
     // A short body is drawn to its longest length every time: character i takes the same draws
     // whatever the length, and a loop that always runs as far is never mispredicted.
     std::int32_t drawn = lengths_.hi <= kAlwaysLongest ? lengths_.hi : length;
-    if (pool_.empty()) {
+    if (!weighted_.empty()) {
+      for (std::int32_t i = 0; i < drawn; ++i) {
+        PutCode(out + 2 * i, WeightedPoolCode(draws));
+      }
+    } else if (pool_.empty()) {
       for (std::int32_t i = 0; i < drawn; ++i) {
         out[2 * i] = HanziByteFromDraw(draws.Character());
         out[2 * i + 1] = HanziByteFromDraw(draws.Character());
@@ -105,6 +111,7 @@ class NicknameDrawer {
 
  private:
   static constexpr std::int32_t kAlwaysLongest = 8;
+  static constexpr std::uint16_t kBarred = 0xFFFF;
 
   static char* Put(char* out, std::string_view text) {
     std::memcpy(out, text.data(), text.size());
@@ -112,6 +119,12 @@ class NicknameDrawer {
   }
   template <class Draws>
   std::string_view Single(Draws& draws) const {
+    if (!singleByShare_.empty()) {
+      for (;;) {
+        std::uint16_t position = singleByShare_[draws.Character()];
+        if (position != kBarred) return SingleSurnameText.substr(2 * std::size_t{position}, 2);
+      }
+    }
     for (;;) {
       std::string_view surname = SingleSurnameFromDraw(draws.Character());
       auto position = static_cast<std::size_t>(surname.data() - SingleSurnameText.data()) / 2;
@@ -124,6 +137,12 @@ class NicknameDrawer {
       std::uint32_t x = draws.Character() << 15;
       x |= draws.Character();
       if (x < poolLimit_) return pool_[PoolIndex(x)];
+    }
+  }
+  template <class Draws>
+  std::uint16_t WeightedPoolCode(Draws& draws) const {
+    for (;;) {
+      if (std::uint16_t code = weighted_[draws.Character()]) return code;
     }
   }
   // x mod the pool's size; by Lemire's multiplication where the compiler has 128-bit products.
@@ -139,11 +158,15 @@ class NicknameDrawer {
   HeadKind head_;
   std::vector<char> singleBarred_;  // by character of the table; empty when none is barred
   bool anySingle_ = false;
+  // By draw, where the single surname drawn by its share stands in the table (in characters), or
+  // kBarred; empty when surnames are drawn evenly.
+  std::vector<std::uint16_t> singleByShare_;
   EntryPicker compound_, common_;
   std::string prefix_, suffix_;
   Lengths lengths_;
   DrawModulus lengthIndex_;
-  std::vector<std::uint16_t> pool_;  // empty: the window's block, drawn byte by byte
+  std::vector<std::uint16_t> weighted_;  // a weighted pool's code by draw, 0 when excluded; or empty
+  std::vector<std::uint16_t> pool_;      // empty: the window's block, drawn byte by byte
   std::uint32_t poolLimit_ = 0;      // 2^30 less 2^30 mod the pool's size
   std::uint64_t poolInverse_ = 0;    // 2^64 / the pool's size, rounded up
   bool codesOnly_ = true;

@@ -22,9 +22,12 @@ static_assert(static_cast<std::size_t>(kHeadKinds.back()) + 1 == kHeadKinds.size
               "kHeadKinds lists every kind");
 
 // The characters a body draws from: the window's 1,849 (both bytes 0xB0 to 0xDA), the 3,500 of
-// level 1 of the 通用规范汉字表, or all 6,763 of GB2312.
-enum class CharPool { Default, Common, Gb2312 };
-inline constexpr std::array kCharPools = {CharPool::Default, CharPool::Common, CharPool::Gb2312};
+// level 1 of the 通用规范汉字表, or all 6,763 of GB2312, each as likely as the others; or the
+// characters of given names, of either sex, of men's or of women's, each as often as names hold
+// it (name_tables.h).
+enum class CharPool { Default, Common, Gb2312, GivenNames, MaleNames, FemaleNames };
+inline constexpr std::array kCharPools = {CharPool::Default,    CharPool::Common,    CharPool::Gb2312,
+                                          CharPool::GivenNames, CharPool::MaleNames, CharPool::FemaleNames};
 static_assert(static_cast<std::size_t>(kCharPools.back()) + 1 == kCharPools.size(),
               "kCharPools lists every pool");
 
@@ -42,6 +45,9 @@ struct Recipe {
   // nickname that holds one is drawn again whole.
   std::shared_ptr<const BlockedWords> Words;
   bool Unique = false;  // no nickname twice in the batch
+  // Single surnames drawn by their share of the population (name_tables.h) rather than evenly
+  // over the table.
+  bool SurnameShares = false;
 };
 
 inline bool IsSurnameHead(HeadKind head) {

@@ -2,7 +2,7 @@
 # nickgen's Debian package, as scripts/package.sh deb makes it: built with the `nickgen` preset,
 # installed into a staging root by `cmake --install` (binary stripped, manual page and changelog
 # compressed with gzip -9n), its dependencies computed from the binary by dpkg-shlibdeps, a
-# copyright file in Debian's machine-readable format with the Unicode data's licence, every file
+# copyright file in Debian's machine-readable format with the data's licences, every file
 # at SOURCE_DATE_EPOCH with fixed modes and owners, and checked with lintian (no error allowed).
 # Prints the package's file name (in OUT).
 # Usage: package-deb.sh OUT BUILD_DIR STAGE   (BUILD_DIR empty: build/nickgen-deb, a build of the
@@ -28,7 +28,7 @@ rm -rf "$root"
 DESTDIR=$root cmake --install "$build" --strip >/dev/null
 
 doc=$root/usr/share/doc/nickgen
-rm "$doc/LICENSE-Unicode.txt"  # in the copyright file, as Debian keeps licences
+rm "$doc"/LICENSE-*.txt  # in the copyright file, as Debian keeps licences
 gzip -9n "$root/usr/share/man/man1/nickgen.1"
 gzip -9n <packaging/debian/changelog >"$doc/changelog.Debian.gz"
 # The machine-readable format's address, as the machine's own dpkg-dev states it.
@@ -40,7 +40,8 @@ format=$(sed -n '1s/^Format: //p' /usr/share/doc/dpkg-dev/copyright)
 Upstream-Name: nickgen
 Comment: The project's own code carries no licence statement beyond its NOTICE
  (/usr/share/doc/nickgen/NOTICE); the character tables come from the Unicode
- Character Database under the licence below.
+ Character Database and the name tables from name lists of Python Faker, PHP
+ Faker and @faker-js/faker, under the licences below.
 
 Files: *
 Copyright: 2026 Nickname Generator Developers
@@ -51,8 +52,22 @@ Files: engine/unihan_tables.cpp
 Copyright: 2022 Unicode, Inc.
 License: Unicode-DFS-2016
 EOF
-  # The licence's text, each line after a space and an empty line as " ."
-  sed -e 's/[[:space:]]*$//' -e 's/^$/./' -e 's/^/ /' LICENSES/Unicode.txt
+  # A licence's text, each line after a space and an empty line as " ."
+  indented() { sed -e 's/[[:space:]]*$//' -e 's/^$/./' -e 's/^/ /' "$1"; }
+  indented LICENSES/Unicode.txt
+  cat <<'EOF'
+
+Files: engine/name_tables.cpp data/names/*
+Copyright: 2012 Daniele Faraglia (Python Faker)
+ 2011 François Zaninotto, 2008 Caius Durling, 2008 Adam Royle, 2008 Fiona Burrows (PHP Faker)
+ 2022-2025 Faker, 2011-2020 Marak Squires (@faker-js/faker)
+License: Expat
+
+License: Expat
+EOF
+  # The text of the MIT licence all three carry (their own copies are LICENSES/Faker-*.txt and
+  # LICENSES/faker-js.txt in the source).
+  sed -n '/^Permission/,$p' LICENSES/Faker-PHP.txt | indented /dev/stdin
 } >"$doc/copyright"
 
 # Dependencies of the binary, as Debian computes them.

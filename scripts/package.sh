@@ -6,8 +6,10 @@
 #                                                 its bash, zsh and fish completions, checked by lintian
 #   dist/SHA256SUMS                               the checksums of what this run made
 # Each zip holds one folder with nickname-generator.exe, nickgen.exe, 使用说明.txt (UTF-8 with a
-# byte order mark and CR LF, so Notepad shows it), NOTICE.txt and LICENSE-Unicode.txt (the
-# licence of the Unicode data the character tables come from) and SHA256SUMS of those files. The same
+# byte order mark and CR LF, so Notepad shows it), NOTICE.txt, LICENSE-Unicode.txt (the
+# licence of the Unicode data the character tables come from), LICENSE-Faker-Python.txt,
+# LICENSE-Faker-PHP.txt and LICENSE-faker-js.txt (those of the name lists the name tables come
+# from) and SHA256SUMS of those files. The same
 # commit gives the same bytes: the programs are linked without time stamps or build paths, and
 # every zip entry and every file of the package has the commit's time, fixed attributes and a
 # fixed order.
@@ -76,18 +78,21 @@ for arch in "${kinds[@]}"; do
     sed -e "s/@VERSION@/$version/g" -e "s/@ARCH_TEXT@/$arch_text/g" -e "s/@ARCH_NOTE@/$arch_note/g" \
         -e 's/$/\r/' assets/release/readme-zh.txt
   } >"$folder/使用说明.txt"
-  # The project's notice and the Unicode data licence its character tables come under, with CR LF.
+  # The project's notice and the licences of the data its tables come from, with CR LF.
   sed -e 's/$/\r/' NOTICE >"$folder/NOTICE.txt"
-  sed -e 's/$/\r/' LICENSES/Unicode.txt >"$folder/LICENSE-Unicode.txt"
+  for licence in Unicode Faker-Python Faker-PHP faker-js; do
+    sed -e 's/$/\r/' "LICENSES/$licence.txt" >"$folder/LICENSE-$licence.txt"
+  done
   (cd "$folder" && LC_ALL=C sha256sum nickname-generator.exe nickgen.exe 使用说明.txt NOTICE.txt LICENSE-Unicode.txt \
-    >SHA256SUMS)
+    LICENSE-Faker-Python.txt LICENSE-Faker-PHP.txt LICENSE-faker-js.txt >SHA256SUMS)
 
   /usr/bin/python3 - "$stage" "$name" "$out/$name.zip.new" <<'PY'
 import os, sys, time, zipfile
 stage, name, target = sys.argv[1:]
 stamp = time.gmtime(int(os.environ['SOURCE_DATE_EPOCH']))[:6]
 stamp = max(stamp, (1980, 1, 1, 0, 0, 0))  # the earliest time a zip can hold
-files = ['nickname-generator.exe', 'nickgen.exe', '使用说明.txt', 'NOTICE.txt', 'LICENSE-Unicode.txt', 'SHA256SUMS']
+files = ['nickname-generator.exe', 'nickgen.exe', '使用说明.txt', 'NOTICE.txt', 'LICENSE-Unicode.txt',
+         'LICENSE-Faker-Python.txt', 'LICENSE-Faker-PHP.txt', 'LICENSE-faker-js.txt', 'SHA256SUMS']
 with zipfile.ZipFile(target, 'w') as archive:
     folder = zipfile.ZipInfo(name + '/', stamp)
     # Made on Unix with plain modes and the DOS attribute byte: unzip then honours the UTF-8

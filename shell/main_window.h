@@ -53,6 +53,7 @@ class MainWindow {
     std::shared_ptr<const nickname::BlockedWords> words;  // its words; null when none
     bool unique = false;
     bool readings = false;
+    bool surnameShares = false;  // single surnames by their share of the population
     // Whether a run can be refused: only the pool, the blocklist and no repeats make it so.
     bool CanRefuse() const {
       return pool != nickname::CharPool::Default || !blocked.empty() || words || unique;

@@ -1,5 +1,6 @@
-// MainWindow's program menu, under 菜单: the characters' pool, the blocklist, no repeats,
-// readings, the CSV export and what the program is. Its choices last while the program runs.
+// MainWindow's program menu, under 菜单: the characters' pool, surnames by population, the
+// blocklist, no repeats, readings, the CSV export and what the program is. Its choices last
+// while the program runs.
 // windows.h comes first, through main_window.h.
 #include "main_window.h"
 
@@ -33,6 +34,10 @@ constexpr MenuCommand kMenuCommands[] = {
     {IDM_POOL_DEFAULT, Kind::Choice, nickname::CharPool::Default},
     {IDM_POOL_COMMON, Kind::Choice, nickname::CharPool::Common},
     {IDM_POOL_GB2312, Kind::Choice, nickname::CharPool::Gb2312},
+    {IDM_POOL_NAMES, Kind::Choice, nickname::CharPool::GivenNames},
+    {IDM_POOL_MALE_NAMES, Kind::Choice, nickname::CharPool::MaleNames},
+    {IDM_POOL_FEMALE_NAMES, Kind::Choice, nickname::CharPool::FemaleNames},
+    {IDM_SURNAME_SHARES, Kind::Switch, {}, &MainWindow::Choices::surnameShares},
     {IDM_BLOCKLIST, Kind::Action, {}, nullptr, &MainWindow::OnBlocklistChosen},
     {IDM_UNIQUE, Kind::Switch, {}, &MainWindow::Choices::unique},
     {IDM_READINGS, Kind::Switch, {}, &MainWindow::Choices::readings},

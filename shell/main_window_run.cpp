@@ -143,6 +143,7 @@ nickname::GenerationOptions MainWindow::ReadGenerationOptions() const {
   options.Excluded = choices_.blocked;
   options.Words = choices_.words;
   options.Unique = choices_.unique;
+  options.SurnameShares = choices_.surnameShares;
   return options;
 }
 

@@ -353,6 +353,40 @@ TEST_F(Generation, AHeadThatCannotGiveTheRestEndsTheRunThere) {
   EXPECT_GT(ended[false], 10) << "runs went to the end";
 }
 
+// Men's given names and surnames by share, no repeats: the whole space comes, its rarest
+// nicknames too, and a head changed to one that cannot give the rest ends the run as for any pool.
+TEST_F(Generation, WeightedDrawsFillTheWholeSpaceAndTheHeadWatchHolds) {
+  std::vector<std::uint16_t> excluded;  // every single surname but 王 and 郦 (the lightest, one step)
+  for (const std::string& surname : SurnameEntries(HeadKind::SingleSurname)) {
+    if (surname != "王" && surname != "郦") excluded.push_back(CodeAt(surname, 0));
+  }
+  std::sort(excluded.begin(), excluded.end());
+  excluded.erase(std::unique(excluded.begin(), excluded.end()), excluded.end());
+  options.Excluded = excluded;
+  options.Pool = CharPool::MaleNames;
+  options.SurnameShares = true;
+  options.Unique = true;
+  options.LengthBound1 = options.LengthBound2 = 1;
+  const std::uint64_t body = BodyCodes(options).size();
+  options.Head = HeadKind::SingleSurname;
+  options.Count = static_cast<std::int32_t>(DistinctNicknames(options));
+  ASSERT_EQ(static_cast<std::uint64_t>(options.Count), 2 * body);
+  head = HeadKind::SingleSurname;
+  RunEnd end = GenerateNicknames(options, head, list, exportText, stop);
+  EXPECT_EQ(end.made, 2 * body);
+  EXPECT_FALSE(end.shortfall);
+  auto names = list.Nicknames();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 2 * body);
+
+  // To no head after the first row: the body alone cannot give the rest.
+  list.Clear();
+  list.afterAppend = [&](std::int32_t) { head = HeadKind::None; };
+  end = GenerateNicknames(options, head, list, exportText, stop);
+  EXPECT_EQ(end.made, 1u);
+  EXPECT_EQ(end.shortfall.kind, Shortfall::Kind::TooFew);
+  EXPECT_EQ(end.shortfall.distinct, body);
+}
+
 TEST_F(Generation, AHeadWithNothingLeftEndsTheRunWithItsReason) {
   // Every common compound surname holds one of these: 欧阳 司马 … all barred; the prefix holds 死.
   std::vector<std::uint16_t> excluded;

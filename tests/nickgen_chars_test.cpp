@@ -124,6 +124,77 @@ TEST_F(NickgenChars, ExclusionsThatCannotBeMetAreUsageErrors) {
   EXPECT_EQ(RunTool({"--chars", "common", "--exclude-file", Path("block.txt"), "-n", "3"}).code, 0);
 }
 
+TEST_F(NickgenChars, GivenNamePoolsWorkAsEveryPoolDoes) {
+  struct Case {
+    const char* pool;
+    nickname::CharPool kind;
+    std::size_t size;
+    const char8_t* excluded;  // a heavy character of the pool
+    const char* excludedGbk;
+    const char8_t* word;  // a blocked word two of its characters spell
+    const char* wordGbk;
+  };
+  std::ofstream(Path("taken.txt")) << U8(u8"志明\n秀英\n建华\n");
+  for (Case c : {Case{"names", nickname::CharPool::GivenNames, 276, u8"秀", "秀", u8"文华", "文华"},
+                 Case{"male", nickname::CharPool::MaleNames, 164, u8"志", "志", u8"建国", "建国"},
+                 Case{"female", nickname::CharPool::FemaleNames, 146, u8"美", "美", u8"丽华", "丽华"}}) {
+    SCOPED_TRACE(c.pool);
+    auto pool = nickname::PoolCodes(c.kind);
+    ASSERT_EQ(pool.size(), c.size);
+    // --unique over the whole pool finds every character, the rarest (7 to 27 steps in 32768)
+    // too; one more is refused before the run.
+    const std::string size = std::to_string(c.size), more = std::to_string(c.size + 1);
+    Result whole = RunTool({"--chars", c.pool, "-l", "1", "--unique", "-n", size, "-e", "gbk", "--seed", "5"});
+    ASSERT_EQ(whole.code, 0) << whole.err;
+    EXPECT_TRUE(CodesOf(whole.out) == std::set<std::uint16_t>(pool.begin(), pool.end()));
+    Result over = RunTool({"--chars", c.pool, "-l", "1", "--unique", "-n", more});
+    EXPECT_EQ(over.code, 2);
+    EXPECT_NE(over.err.find("only " + size + " distinct"), std::string::npos) << over.err;
+
+    // An excluded character, a blocked word and taken names are never given.
+    Result kept = RunTool({"--chars", c.pool, "-l", "2", "-n", "20000", "-e", "gbk", "--seed", "8", "--exclude",
+                           U8(c.excluded), "--exclude-word", U8(c.word), "--exclude-names", Path("taken.txt")});
+    ASSERT_EQ(kept.code, 0) << kept.err;
+    const auto lines = Lines(kept.out);
+    ASSERT_EQ(lines.size(), 20000u);
+    for (const std::string& name : lines) {
+      for (std::size_t i = 0; i < name.size(); i += 2) {  // two-byte characters only
+        ASSERT_NE(name.compare(i, 2, c.excludedGbk), 0) << name;
+        ASSERT_NE(name.compare(i, 4, c.wordGbk), 0) << name;
+      }
+      for (const char* taken : {"志明", "秀英", "建华"}) ASSERT_NE(name, taken);
+    }
+    // Every format and the readings.
+    for (const char* format : {"text", "tsv", "csv", "jsonl"}) {
+      Result r = RunTool({"--chars", c.pool, "-H", "single", "-n", "50", "--format", format, "--pinyin", "--seed", "1"});
+      EXPECT_EQ(r.code, 0) << format << r.err;
+      EXPECT_GE(Lines(r.out).size(), 50u) << format;
+    }
+  }
+}
+
+TEST_F(NickgenChars, SurnamesByPopulationComeAsOftenAsPeopleBearThem) {
+  Result r = RunTool({"-H", "single", "--surnames", "population", "-l", "0", "-n", "200000", "-e", "gbk",
+                      "--seed", "4", "--exclude", U8(u8"李")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::map<std::string, int> counts;
+  for (const auto& line : Lines(r.out)) ++counts[line];
+  // 王 7.53 % of the table's shares, 7.53 / (100 - 7.35) of what 李 leaves; within 0.4 points,
+  // some seven standard deviations of 200,000 draws.
+  EXPECT_EQ(counts.count("李"), 0u);
+  EXPECT_NEAR(counts["王"] / 200000.0, 0.0753 / (1 - 0.0735), 0.004);
+  EXPECT_NEAR(counts["张"] / 200000.0, 0.0708 / (1 - 0.0735), 0.004);
+  EXPECT_EQ(counts.size(), 403u);  // every other surname of the table, 于, 柯 and 郁 once each
+
+  Result evenly = RunTool({"-H", "single", "--surnames", "even", "-l", "0", "-n", "20000", "--seed", "4"});
+  EXPECT_EQ(evenly.out, RunTool({"-H", "single", "-l", "0", "-n", "20000", "--seed", "4"}).out);
+  Result refused = RunTool({"-H", "common", "--surnames", "population"});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_EQ(refused.err,
+            "nickgen: --surnames population weighs single surnames: it goes with --head single (see nickgen "
+            "--help)\n");
+}
+
 TEST(NickgenSpaceOfChars, UniqueCountsFollowThePoolAndTheExclusions) {
   // Three body characters left of the window's block: 1 + 3 + 9 nicknames of up to two.
   using nickname::DistinctNicknames, nickname::Lengths;

@@ -219,8 +219,9 @@ std::string Describe(const std::vector<std::string>& args) {
   static const char* const formats[] = {"text", "tsv", "csv", "jsonl"};
   if (o.format || (plan && o.numbered))
     add(std::string("format=") + formats[static_cast<int>(plan ? plan->format : *o.format)]);
-  static const char* const pools[] = {"default", "common", "gb2312"};
+  static const char* const pools[] = {"default", "common", "gb2312", "names", "male", "female"};
   if (o.chars != d.chars) add(std::string("chars=") + pools[static_cast<int>(o.chars)]);
+  if (o.surnameShares) add("surnames=population");
   for (const auto& text : o.exclude) add("exclude='" + text + "'");
   if (o.excludeFile) add("exclude-file='" + *o.excludeFile + "'");
   static const char* const styles[] = {"none", "marks", "ascii"};
@@ -435,7 +436,7 @@ TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
       {{"--numbered", "--format", "text"}, "error: --numbered is --format tsv"},
       {{"-o", "x", "--pinyin"}, "error: --pinyin goes with --format when writing to --output"},
       {{"--format", "yaml"}, "error: --format wants text, tsv, csv or jsonl, not 'yaml'"},
-      {{"--chars", "rare"}, "error: --chars wants default, common or gb2312, not 'rare'"},
+      {{"--chars", "rare"}, "error: --chars wants default, common, gb2312, names, male or female, not 'rare'"},
       {{"--pinyin=tone"}, "error: --pinyin wants marks or ascii, not 'tone'"},
       {{"-H", "common"}, "head=common"},
       {{"-H", "compound"}, "head=compound"},
@@ -481,6 +482,7 @@ TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
                                          "    --numbered",
                                          "    --format FMT",
                                          "    --chars POOL",
+                                         "    --surnames WAY",
                                          "    --exclude TEXT",
                                          "    --exclude-file FILE",
                                          "    --exclude-word WORD",

@@ -20,7 +20,8 @@
 #   - 显示拼音 and 导出为 CSV: the reading in a tip under the row and in the CSV, a prefix with a
 #     comma and a quote quoted;
 #   - closed and started again: the default pool, nothing blocked, nothing checked; 关于.
-# Pictures in ARTIFACT_DIR/menu/: menu.png (the menu with 字库 open), blocklist-dialog.png,
+# Pictures in ARTIFACT_DIR/menu/: menu.png (the menu with 字库 open), menu-names.png (男名用字 and
+# 姓氏按人口比例 chosen), blocklist-dialog.png,
 # blocklist-words.png, refused-prefix-word.png, refused-prefix.png, refused-empty-pool.png, refused-too-few.png, stopped.png (the message
 # boxes over the window), reading-tip.png (the tip under a row), menu-after-restart.png,
 # about.png; failed.png, the screen when a check fails.
@@ -217,7 +218,9 @@ look_at_menu() {
   convert "$work/menu-screen.png" -crop "${pools_WIDTH}x$pools_HEIGHT+$pools_X+$pools_Y" +repage "$work/pools.png"
   convert "$work/menu-screen.png" -crop $((pools_X + pools_WIDTH - X + 20))x$((height + 20))+$((X - 10))+$((Y - 10)) \
     +repage "$2"
-  local item_height=$(((pools_HEIGHT - 6) / 3))  # 字库's three items; the menu's are as high
+  # 字库's six items and a separator, shorter than half an item: a mark's middle stays within
+  # its item's share. The menu's items are as high.
+  local item_height=$(((pools_HEIGHT - 6) / 6))
   checked=$(check marks "$work/menu.png" $item_height) && pool=$(check marks "$work/pools.png" $item_height) ||
     fail "the menu's pictures cannot be read"
   menu_keys Escape Escape
@@ -448,7 +451,7 @@ check csv "$work/names.csv" "$work/readings.txt" yes "$prefix" || fail "the CSV 
 
 step "the menu shows 不重复 and 显示拼音 checked, 默认字库 chosen"
 look_at_menu 菜单 "$work/menu-checked.png"
-[ "$pool" = 0 ] && [ "$checked" = "2 3" ] || fail "字库 marks item '$pool' and the menu items '$checked', not 0 and 2 3"
+[ "$pool" = 0 ] && [ "$checked" = "3 4" ] || fail "字库 marks item '$pool' and the menu items '$checked', not 0 and 3 4"
 close_program
 
 step "started again: the default pool, nothing blocked, nothing checked; 全部 GB2312 (Z, G)"
@@ -466,6 +469,27 @@ options 1-1 20000
 generate "20,000 nicknames of GB2312"
 export_nicknames gb2312.txt
 check bodies "$work/gb2312.txt" gb2312 20000 1 1 "" || fail "20,000 nicknames with 全部 GB2312"
+
+step "男名用字 (Z, M) and 姓氏按人口比例 (S): 20,000 nicknames of a surname and a man's given name"
+choose 菜单 z m
+choose 菜单 s
+look_at_menu 菜单 "$artifacts/menu-names.png"
+[ "$pool" = 4 ] && [ "$checked" = 1 ] ||
+  fail "after 男名用字 and 姓氏按人口比例 字库 marks item '$pool' and the menu items '$checked', not 4 and 1"
+click $(centre 选择框_随机姓氏)
+options 1-2 20000
+generate "20,000 nicknames of men's given names"
+export_nicknames male.txt
+check names "$work/male.txt" male 20000 population || fail "20,000 nicknames with 男名用字 and 姓氏按人口比例"
+
+step "女名用字 (Z, F), 姓氏按人口比例 off again (S): 20,000 nicknames of a surname and a woman's given name"
+choose 菜单 z f
+choose 菜单 s
+options 1-2 20000
+generate "20,000 nicknames of women's given names"
+export_nicknames female.txt
+check names "$work/female.txt" female 20000 even || fail "20,000 nicknames with 女名用字"
+click $(centre 选择框_随机姓氏)
 
 step "关于 (A): the program's version and where its character data comes from"
 open_menu 菜单

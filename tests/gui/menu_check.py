@@ -104,6 +104,40 @@ def bodies(source_dir, export, pool_name, count, low, high, blocked, reappearing
     print(f'{export}: {len(names)} nicknames, {len(seen)} different characters, {len(outside)} outside the common set')
 
 
+def weighted(source_dir, name):
+    """A table of engine/name_tables.cpp: {character: steps of 32768}."""
+    text = open(f'{source_dir}/engine/name_tables.cpp', encoding='utf-8').read()
+    start = text.index(f'k{name}Entries[] = {{')
+    return {character(int(code, 16)): int(steps)
+            for code, steps in re.findall(r'\{0x([0-9A-F]{4}), (\d+)\}', text[start:text.index('};', start)])}
+
+
+def names(source_dir, export, sex, count, surnames):
+    """Nicknames of a single surname and one or two characters of a sex's given names: each in its
+    table, a man's or a woman's at a glance (no more of the other sex's heavier characters than
+    the tables give, with a quarter more room), and 王 as often as its share, or as one surname
+    of 404."""
+    own, other = (weighted(source_dir, 'GivenMale'), weighted(source_dir, 'GivenFemale'))[::1 if sex == 'male' else -1]
+    shares = weighted(source_dir, 'SurnameShares')
+    found = nicknames(export)
+    if len(found) != int(count):
+        fail(f'{export}: {len(found)} nicknames, not {count}')
+    for name in found:
+        if name[0] not in shares or not 2 <= len(name) <= 3 or not set(name[1:]) <= own.keys():
+            fail(f'{export}: "{name}" is not a surname and one or two characters of {sex} given names')
+    body = ''.join(name[1:] for name in found)
+    heavier = sum(1 for c in body if other.get(c, 0) > own[c]) / len(body)
+    bound = sum(steps for c, steps in own.items() if other.get(c, 0) > steps) / 32768 * 1.25
+    if heavier > bound:
+        fail(f'{export}: {heavier:.3f} of the characters weigh more in the other sex\'s names, above {bound:.3f}')
+    wang = sum(1 for name in found if name[0] == '王') / len(found)
+    low, high = (0.06, 0.09) if surnames == 'population' else (0.0, 0.01)
+    if not low <= wang <= high:
+        fail(f'{export}: 王 begins {wang:.3f} of the nicknames, not {low} to {high} ({surnames})')
+    print(f'{export}: {len(found)} nicknames of {sex} names, 王 {wang:.3f}, '
+          f'{heavier:.3f} of the characters heavier in the other sex ({bound:.3f} allowed)')
+
+
 def distinct(source_dir, export, count, length, blocked):
     pool = pools(source_dir)['default'] - set(blocked)
     names = nicknames(export)
@@ -200,8 +234,9 @@ def csv_file(source_dir, path, export, readings, prefix):
 def about(source_dir, path):
     version = re.search(r'project\(\w+ VERSION ([\d.]+)', open(f'{source_dir}/CMakeLists.txt').read()).group(1)
     text = message_text(path)
-    if not text.startswith(f'昵称生成器 {version}\n') or 'Unihan' not in text or 'LICENSE-Unicode.txt' not in text:
-        fail(f'关于 says {text!r}; version {version}, Unihan and LICENSE-Unicode.txt were expected')
+    licences = ['LICENSE-Unicode.txt', 'LICENSE-Faker-Python.txt', 'LICENSE-Faker-PHP.txt', 'LICENSE-faker-js.txt']
+    if not text.startswith(f'昵称生成器 {version}\n') or 'Unihan' not in text or not all(l in text for l in licences):
+        fail(f'关于 says {text!r}; version {version}, Unihan and {", ".join(licences)} were expected')
     print(f'关于 says: {text.splitlines()[0]}')
 
 
@@ -230,5 +265,5 @@ def marks(_, picture, item_height):
 
 
 commands = {'bodies': bodies, 'distinct': distinct, 'words': words, 'stopped': stopped, 'message': message, 'csv': csv_file,
-            'about': about, 'characters': characters, 'marks': marks}
+            'about': about, 'characters': characters, 'marks': marks, 'names': names}
 commands[sys.argv[2]](sys.argv[1], *sys.argv[3:])

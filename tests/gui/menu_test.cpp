@@ -96,7 +96,8 @@ class MenuTest : public ExportTest {
 
 TEST_F(MenuTest, F10AndTheButtonOpenTheMenuUnderTheButtonWithTheWindowsChoices) {
   const std::vector<std::string> items = {
-      "字库(&Z)", "屏蔽字(&B)…", "不重复(&U)", "显示拼音(&P)", "导出为 CSV(&E)…", "", "关于昵称生成器(&A)"};
+      "字库(&Z)", "姓氏按人口比例(&S)", "屏蔽字(&B)…", "不重复(&U)", "显示拼音(&P)", "导出为 CSV(&E)…", "",
+      "关于昵称生成器(&A)"};
   RECT button;
   GetWindowRect(Control(Id::菜单), &button);
   MenuSeen seen;
@@ -107,10 +108,10 @@ TEST_F(MenuTest, F10AndTheButtonOpenTheMenuUnderTheButtonWithTheWindowsChoices) 
   EXPECT_EQ(seen.items, items);
   EXPECT_EQ(seen.place.left, button.left);
   EXPECT_EQ(seen.place.top, button.bottom);
-  EXPECT_FALSE(seen.states[2] & MF_CHECKED);
-  EXPECT_FALSE(seen.states[3] & MF_CHECKED);
+  for (std::size_t i : {1, 3, 4}) EXPECT_FALSE(seen.states[i] & MF_CHECKED) << seen.items[i];
 
   // A click on 菜单 (a press and a release on it) opens it too, with the choices checked.
+  Choose(IDM_SURNAME_SHARES);
   Choose(IDM_UNIQUE);
   Choose(IDM_READINGS);
   std::thread clicker([&] { seen = SeeMenu(); });
@@ -118,8 +119,7 @@ TEST_F(MenuTest, F10AndTheButtonOpenTheMenuUnderTheButtonWithTheWindowsChoices) 
   SendMessageW(Control(Id::菜单), WM_LBUTTONUP, 0, MAKELPARAM(12, 12));
   clicker.join();
   EXPECT_EQ(seen.items, items);
-  EXPECT_TRUE(seen.states[2] & MF_CHECKED);
-  EXPECT_TRUE(seen.states[3] & MF_CHECKED);
+  for (std::size_t i : {1, 3, 4}) EXPECT_TRUE(seen.states[i] & MF_CHECKED) << seen.items[i];
   Pump(50);
   EXPECT_TRUE(IsWindowVisible(window.hwnd())) << "Esc leaves the window as it was";
 
@@ -157,7 +157,7 @@ TEST(ProgramMenu, EachItemIsACommandOfTheWindowAndEachCommandAnItem) {
   std::sort(items.begin(), items.end());
   std::sort(commands.begin(), commands.end());
   EXPECT_EQ(items, commands);
-  EXPECT_EQ(items.size(), 8u);
+  EXPECT_EQ(items.size(), 12u);
 }
 
 TEST_F(MenuTest, EachPoolIsDrawnFromAndTheDefaultIsTheWindows) {
@@ -168,6 +168,8 @@ TEST_F(MenuTest, EachPoolIsDrawnFromAndTheDefaultIsTheWindows) {
   };
   for (Case c :
        {Case{IDM_POOL_COMMON, nickname::CharPool::Common}, Case{IDM_POOL_GB2312, nickname::CharPool::Gb2312},
+        Case{IDM_POOL_NAMES, nickname::CharPool::GivenNames}, Case{IDM_POOL_MALE_NAMES, nickname::CharPool::MaleNames},
+        Case{IDM_POOL_FEMALE_NAMES, nickname::CharPool::FemaleNames},
         Case{IDM_POOL_DEFAULT, nickname::CharPool::Default}}) {
     Choose(c.command);
     EXPECT_EQ(window.choices().pool, c.pool);
@@ -418,6 +420,35 @@ TEST_F(MenuTest, WithoutRepeatsNoNicknameComesTwice) {
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 1849u);
 }
 
+TEST_F(MenuTest, SurnamesByPopulationAndAWholeNamePoolWithoutRepeats) {
+  // 王 holds 7.5 % of the steps: some 1,500 of 20,000 surnames, against 49 when drawn evenly.
+  Choose(IDM_SURNAME_SHARES);
+  EXPECT_TRUE(window.choices().surnameShares);
+  Options("20000", "0", "0");
+  Click(Id::选择框_随机姓氏);
+  ASSERT_TRUE(Generate());
+  auto names = Nicknames();
+  ASSERT_EQ(names.size(), 20000u);
+  const auto wang = std::count(names.begin(), names.end(), std::string("王"));
+  EXPECT_GT(wang, 1200);
+  EXPECT_LT(wang, 1800);
+  Choose(IDM_SURNAME_SHARES);
+  ASSERT_TRUE(Generate());
+  names = Nicknames();
+  EXPECT_LT(std::count(names.begin(), names.end(), std::string("王")), 150) << "off again: evenly";
+
+  // Without repeats, every character of the men's names, the rarest too.
+  Click(Id::选择框_随机姓氏);
+  Choose(IDM_POOL_MALE_NAMES);
+  Choose(IDM_UNIQUE);
+  Options("164", "1", "1");
+  ASSERT_TRUE(Generate());
+  names = Nicknames();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 164u);
+  Options("165", "1", "1");
+  EXPECT_NE(GenerateRefused().find("164"), std::string::npos);
+}
+
 TEST_F(MenuTest, AHeadChangedDuringARunToOneTooSmallEndsItWithAMessage) {
   // 432 × 1849 compound-surname nicknames of one character: enough for the batch at the start.
   Choose(IDM_UNIQUE);
@@ -532,6 +563,8 @@ TEST_F(MenuTest, AboutGivesTheVersionAndTheDataItsCharactersComeFrom) {
   EXPECT_EQ(message.rfind("昵称生成器 " NICKNAME_VERSION "\r\n", 0), 0u) << message;
   EXPECT_NE(message.find("Unihan"), std::string::npos);
   EXPECT_NE(message.find("LICENSE-Unicode.txt"), std::string::npos);
+  for (const char* licence : {"LICENSE-Faker-Python.txt", "LICENSE-Faker-PHP.txt", "LICENSE-faker-js.txt"})
+    EXPECT_NE(message.find(licence), std::string::npos) << licence;
 }
 
 // At whatever scale the system runs (the display-scale test runs this at 96 to 192 DPI): every

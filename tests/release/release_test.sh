@@ -68,7 +68,7 @@ check_zip() {
   (cd "$work/dist" && sha256sum --quiet -c SHA256SUMS) || fail "dist/SHA256SUMS does not hold"
   [ "$(cut -d' ' -f3 "$work/dist/SHA256SUMS")" = "$name.zip" ] || fail "dist/SHA256SUMS lists $(cat "$work/dist/SHA256SUMS")"
 
-  # The entries: one folder, the four files, the Chinese name flagged as UTF-8.
+  # The entries: one folder, its files, the Chinese name flagged as UTF-8.
   /usr/bin/python3 - "$work/dist/$name.zip" "$name" <<'PY' || fail "the zip's entries are not as shipped"
 import sys, zipfile
 path, name = sys.argv[1:]
@@ -76,7 +76,8 @@ entries = zipfile.ZipFile(path).infolist()
 names = [e.filename for e in entries]
 expected = [name + '/'] + [f'{name}/{f}' for f in
                            ['nickname-generator.exe', 'nickgen.exe', '使用说明.txt', 'NOTICE.txt',
-                            'LICENSE-Unicode.txt', 'SHA256SUMS']]
+                            'LICENSE-Unicode.txt', 'LICENSE-Faker-Python.txt', 'LICENSE-Faker-PHP.txt',
+                            'LICENSE-faker-js.txt', 'SHA256SUMS']]
 assert names == expected, names
 for entry in entries:
     assert bool(entry.flag_bits & 0x800) == (not entry.filename.isascii()), entry
@@ -86,7 +87,7 @@ PY
   folder="$unpack/$name"
   LC_ALL=C.UTF-8 unzip -q "$work/dist/$name.zip" -d "$unpack"
   (cd "$folder" && sha256sum --quiet -c SHA256SUMS) || fail "the zip's SHA256SUMS does not hold"
-  [ "$(cut -d' ' -f3 "$folder/SHA256SUMS" | sort | tr '\n' ' ')" = "LICENSE-Unicode.txt NOTICE.txt nickgen.exe nickname-generator.exe 使用说明.txt " ] ||
+  [ "$(cut -d' ' -f3 "$folder/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' ')" = "LICENSE-Faker-PHP.txt LICENSE-Faker-Python.txt LICENSE-Unicode.txt LICENSE-faker-js.txt NOTICE.txt nickgen.exe nickname-generator.exe 使用说明.txt " ] ||
     fail "the zip's SHA256SUMS lists $(cat "$folder/SHA256SUMS")"
 
   # Notepad shows the readme: UTF-8 with a byte order mark, CR LF lines, the version in its title.
@@ -99,6 +100,10 @@ assert '\n' not in text.replace('\r\n', ''), 'a line break without CR'
 assert text.startswith('昵称生成器 ' + sys.argv[2]), text[:40]
 assert '@' not in text, 'a placeholder left'
 PY
+  # Its list of files names every file of the folder.
+  for file in "$folder"/*; do
+    grep -qF "$(basename "$file")" "$folder/使用说明.txt" || fail "使用说明.txt does not name $(basename "$file")"
+  done
 
   # What the files' properties show.
   for exe in nickname-generator nickgen; do
