@@ -147,6 +147,12 @@ TEST_F(NickgenChars, GivenNamePoolsWorkAsEveryPoolDoes) {
     Result whole = RunTool({"--chars", c.pool, "-l", "1", "--unique", "-n", size, "-e", "gbk", "--seed", "5"});
     ASSERT_EQ(whole.code, 0) << whole.err;
     EXPECT_TRUE(CodesOf(whole.out) == std::set<std::uint16_t>(pool.begin(), pool.end()));
+    if (c.kind == nickname::CharPool::MaleNames) {  // every two-character name, 27² in 32768² the rarest
+      Result pairs = RunTool({"--chars", "male", "-l", "2", "--unique", "-n", "26896", "--seed", "5"});
+      ASSERT_EQ(pairs.code, 0) << pairs.err;
+      const auto all = Lines(pairs.out);
+      EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), 26896u);
+    }
     Result over = RunTool({"--chars", c.pool, "-l", "1", "--unique", "-n", more});
     EXPECT_EQ(over.code, 2);
     EXPECT_NE(over.err.find("only " + size + " distinct"), std::string::npos) << over.err;
