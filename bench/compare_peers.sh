@@ -10,6 +10,7 @@
 # The peers come from npm into a temporary folder, removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/timing.sh
 count=${1:-1000000}
 pairs=${2:-7}
 cmake --preset native >/dev/null
@@ -35,15 +36,6 @@ JS
 "$nickgen" -n "$count" -H single -l 2-3 --seed 1 > "$peers/floor.txt"
 sed -e "s/const { fakerZH_CN } = require('@faker-js\/faker');/const Mock = require('better-mock');/" \
     -e 's/fakerZH_CN.person.fullName()/Mock.Random.cname()/' "$peers/faker.js" > "$peers/better-mock.js"
-
-# Wall-clock seconds of one run, its output read through a pipe.
-seconds() {
-  local start end
-  start=$EPOCHREALTIME
-  "$@" | cat >/dev/null
-  end=$EPOCHREALTIME
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }'
-}
 
 makers=("nickgen" "nickgen --unique" "nickgen -j 1" "cat floor" "better-mock" "faker" "nickgen rows")
 run() {

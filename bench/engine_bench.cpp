@@ -22,11 +22,9 @@ class NullList : public ResultList {
 
 // 100,000 and 1,000,000 nicknames with single surnames and 2 to 3 characters: the time per
 // nickname should not grow with the run.
-void BM_GenerateNicknames(benchmark::State& state) {
-  GenerationOptions options;
+// Runs of state.range(0) nicknames with single surnames and the options' bodies.
+void Generate(benchmark::State& state, GenerationOptions options) {
   options.Count = static_cast<std::int32_t>(state.range(0));
-  options.LengthBound1 = 2;
-  options.LengthBound2 = 3;
   std::atomic<HeadKind> head{HeadKind::SingleSurname};
   std::atomic<bool> stop{false};
   for (auto _ : state) {
@@ -36,25 +34,24 @@ void BM_GenerateNicknames(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_GenerateNicknames(benchmark::State& state) {
+  GenerationOptions options;
+  options.LengthBound1 = 2;
+  options.LengthBound2 = 3;
+  Generate(state, options);
+}
 BENCHMARK(BM_GenerateNicknames)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // 1,000,000 nicknames of a surname by population share and one or two characters of men's given
 // names: against BM_GenerateNicknames/1000000, what the weighted draws cost.
 void BM_GenerateNames(benchmark::State& state) {
   GenerationOptions options;
-  options.Count = static_cast<std::int32_t>(state.range(0));
   options.LengthBound1 = 1;
   options.LengthBound2 = 2;
   options.Pool = CharPool::MaleNames;
   options.SurnameShares = true;
-  std::atomic<HeadKind> head{HeadKind::SingleSurname};
-  std::atomic<bool> stop{false};
-  for (auto _ : state) {
-    NullList list;
-    ExportText.Clear();
-    GenerateNicknames(options, head, list, ExportText, stop);
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  Generate(state, options);
 }
 BENCHMARK(BM_GenerateNames)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 # Usage: bench/names_bench.sh [COUNT] [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/timing.sh
 count=${1:-1000000}
 rounds=${2:-7}
 cmake --preset native >/dev/null
@@ -14,16 +15,6 @@ cmake --build --preset native --target nickgen >/dev/null
 nickgen=$PWD/build/native/cli/nickgen
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# Wall-clock seconds of one run, its output read through a pipe.
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" | cat > /dev/null
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 even=(-H single -l 2-3)
 names=(-H single --surnames population --chars male -l 1-2)

@@ -8,6 +8,7 @@
 # Usage: bench/words_bench.sh [COUNT] [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/timing.sh
 count=${1:-10000000}
 rounds=${2:-5}
 cmake --preset native >/dev/null
@@ -29,16 +30,6 @@ open(f'{work}/words10k.txt', 'w', encoding='utf-8').write(words(10_000))
 open(f'{work}/words1m.txt', 'w', encoding='utf-8').write(words(1_000_000))
 PY
 "$nickgen" -n 10000000 -H single -l 2-3 --seed 2 > "$work/names10m.txt"
-
-# Wall-clock seconds of one run, its output read through a pipe.
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" | cat > /dev/null
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 ratios=()
 for round in $(seq "$rounds"); do
