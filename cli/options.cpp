@@ -467,12 +467,8 @@ std::vector<OptionDoc> OptionDocs() {
   std::string refusal;
   AddOptions(app, options, refusal);
   const std::vector<std::pair<std::string, std::vector<std::string>>> words = {
-      {"head", Shown(kHeadWords)},
-      {"encoding", Shown(kEncodingWords)},
-      {"format", Shown(kFormatWords)},
-      {"chars", Shown(kPoolWords)},
-      {"surnames", Shown(kSurnameWords)},
-      {"pinyin", Shown(kPinyinWords)}};
+      {"head", Shown(kHeadWords)},  {"encoding", Shown(kEncodingWords)}, {"format", Shown(kFormatWords)},
+      {"chars", Shown(kPoolWords)}, {"surnames", Shown(kSurnameWords)},  {"pinyin", Shown(kPinyinWords)}};
   std::vector<OptionDoc> docs;
   for (const CLI::Option* option : app.get_options()) {
     OptionDoc& doc = docs.emplace_back();

@@ -25,7 +25,7 @@ struct Options {
   bool numbered = false;              // --format tsv
   std::optional<Format> format;       // text, tsv, csv or jsonl
   nickname::CharPool chars = nickname::CharPool::Default;
-  bool surnameShares = false;  // --surnames population
+  bool surnameShares = false;              // --surnames population
   std::vector<std::string> exclude;        // UTF-8 texts
   std::optional<std::string> excludeFile;  // path, UTF-8
   std::vector<std::string> excludeWords;   // UTF-8 words, as typed

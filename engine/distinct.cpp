@@ -123,7 +123,8 @@ std::uint64_t Rarest(const Recipe& recipe) {
   const std::uint64_t character = pool.empty() ? BodyCodes(recipe).size() : rarest(pool);
   const Lengths lengths(recipe.LengthBound1, recipe.LengthBound2);
   total = SaturatingMultiply(total, lengths.divisor());
-  for (std::int64_t i = 0; i < lengths.longest() && total != kMax; ++i) total = SaturatingMultiply(total, character);
+  for (std::int64_t i = 0; i < lengths.longest() && total != kMax; ++i)
+    total = SaturatingMultiply(total, character);
   return total;
 }
 

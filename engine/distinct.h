@@ -58,8 +58,9 @@ Shortfall FindShortfall(const Recipe& recipe, std::uint64_t count);
 // draws, never in time: a seeded batch ends at the same nickname whatever its threads. A run
 // that can finish runs out of draws in a row with a chance below e^-64 wherever 64 times its
 // distinct nicknames is within the bound. With weights (a weighted pool, surnames by share) the
-// count is at least 1 / the chance of the least likely nickname, so that it too is found. No bound (UINT64_MAX) where nothing refuses a drawn
-// nickname: no blocked words, repeats allowed and (taken false) no names taken.
+// count is at least 1 / the chance of the least likely nickname, so that it too is found. No
+// bound (UINT64_MAX) where nothing refuses a drawn nickname: no blocked words, repeats allowed
+// and (taken false) no names taken.
 std::uint64_t MostFruitlessDraws(const Recipe& recipe, bool taken = false);
 
 }  // namespace nickname

@@ -167,8 +167,8 @@ class NicknameDrawer {
   DrawModulus lengthIndex_;
   std::vector<std::uint16_t> weighted_;  // a weighted pool's code by draw, 0 when excluded; or empty
   std::vector<std::uint16_t> pool_;      // empty: the window's block, drawn byte by byte
-  std::uint32_t poolLimit_ = 0;      // 2^30 less 2^30 mod the pool's size
-  std::uint64_t poolInverse_ = 0;    // 2^64 / the pool's size, rounded up
+  std::uint32_t poolLimit_ = 0;          // 2^30 less 2^30 mod the pool's size
+  std::uint64_t poolInverse_ = 0;        // 2^64 / the pool's size, rounded up
   bool codesOnly_ = true;
   std::shared_ptr<const BlockedWords> words_;
 };

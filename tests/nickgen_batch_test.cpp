@@ -183,9 +183,11 @@ TEST_F(NickgenBatch, SeededOutputIsTheSameInEveryRelease) {
         "--pinyin=ascii", "--format", "jsonl"},
        "16bf18d21e89c724559e0d64d89ecf440b5bc795c35d8b9c4e36ba6b41d12c10"},
       // The given-name pools and surnames by population, recorded when they came.
-      {{"--seed", "3", "-n", "50000", "-H", "single", "--surnames", "population", "--chars", "male", "-l", "1-2"},
+      {{"--seed", "3", "-n", "50000", "-H", "single", "--surnames", "population", "--chars", "male", "-l",
+        "1-2"},
        "7f7439d99d43c17c70a3aeb17e5d8b19c9c647164fd5a2135b9b0f33f51f811f"},
-      {{"--seed", "4", "-n", "50000", "-H", "single", "--chars", "female", "-l", "2", "--unique", "-e", "gbk"},
+      {{"--seed", "4", "-n", "50000", "-H", "single", "--chars", "female", "-l", "2", "--unique", "-e",
+        "gbk"},
        "31b6e7851416df7ab39bb8186bd91f31eceeb586c101c9455d468d650962dabe"},
       {{"--seed", "5", "-n", "50000", "--chars", "names", "-l", "1-3", "-H", "common"},
        "178511088333520910f404f5bec3d3942a0b3578cb42cf3d509e041a00214372"},

@@ -144,7 +144,8 @@ TEST_F(NickgenChars, GivenNamePoolsWorkAsEveryPoolDoes) {
     // --unique over the whole pool finds every character, the rarest (7 to 27 steps in 32768)
     // too; one more is refused before the run.
     const std::string size = std::to_string(c.size), more = std::to_string(c.size + 1);
-    Result whole = RunTool({"--chars", c.pool, "-l", "1", "--unique", "-n", size, "-e", "gbk", "--seed", "5"});
+    Result whole =
+        RunTool({"--chars", c.pool, "-l", "1", "--unique", "-n", size, "-e", "gbk", "--seed", "5"});
     ASSERT_EQ(whole.code, 0) << whole.err;
     EXPECT_TRUE(CodesOf(whole.out) == std::set<std::uint16_t>(pool.begin(), pool.end()));
     if (c.kind == nickname::CharPool::MaleNames) {  // every two-character name, 27² in 32768² the rarest
@@ -158,8 +159,9 @@ TEST_F(NickgenChars, GivenNamePoolsWorkAsEveryPoolDoes) {
     EXPECT_NE(over.err.find("only " + size + " distinct"), std::string::npos) << over.err;
 
     // An excluded character, a blocked word and taken names are never given.
-    Result kept = RunTool({"--chars", c.pool, "-l", "2", "-n", "20000", "-e", "gbk", "--seed", "8", "--exclude",
-                           U8(c.excluded), "--exclude-word", U8(c.word), "--exclude-names", Path("taken.txt")});
+    Result kept =
+        RunTool({"--chars", c.pool, "-l", "2", "-n", "20000", "-e", "gbk", "--seed", "8", "--exclude",
+                 U8(c.excluded), "--exclude-word", U8(c.word), "--exclude-names", Path("taken.txt")});
     ASSERT_EQ(kept.code, 0) << kept.err;
     const auto lines = Lines(kept.out);
     ASSERT_EQ(lines.size(), 20000u);
@@ -172,7 +174,8 @@ TEST_F(NickgenChars, GivenNamePoolsWorkAsEveryPoolDoes) {
     }
     // Every format and the readings.
     for (const char* format : {"text", "tsv", "csv", "jsonl"}) {
-      Result r = RunTool({"--chars", c.pool, "-H", "single", "-n", "50", "--format", format, "--pinyin", "--seed", "1"});
+      Result r = RunTool(
+          {"--chars", c.pool, "-H", "single", "-n", "50", "--format", format, "--pinyin", "--seed", "1"});
       EXPECT_EQ(r.code, 0) << format << r.err;
       EXPECT_GE(Lines(r.out).size(), 50u) << format;
     }

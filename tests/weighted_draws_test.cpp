@@ -116,7 +116,8 @@ TEST(WeightedPools, AnExcludedCharacterIsNeverDrawnAndTheOthersKeepTheirRatios) 
 
   // Every character excluded leaves empty bodies, as for any pool.
   recipe.Excluded.clear();
-  for (const auto& [code, weight] : steps) recipe.Excluded.push_back(code);  // ascending, as a recipe holds them
+  for (const auto& [code, weight] : steps)
+    recipe.Excluded.push_back(code);  // ascending, as a recipe holds them
   EXPECT_TRUE(BodyCodes(recipe).empty());
   EXPECT_TRUE(CodesDrawn(recipe, 10, 7).empty());
 }
@@ -132,7 +133,8 @@ TEST(SurnameShares, AMillionSurnamesFollowThePopulationAndEveryOneComes) {
   // percentage points, some six standard deviations.
   for (const char* surname : {"王", "李", "张"}) {
     const std::uint16_t code = CodeAt(surname, 0);
-    EXPECT_NEAR(static_cast<double>(seen.at(code)) / n, static_cast<double>(steps.at(code)) / kWeightSteps, 0.0015)
+    EXPECT_NEAR(static_cast<double>(seen.at(code)) / n, static_cast<double>(steps.at(code)) / kWeightSteps,
+                0.0015)
         << surname;
   }
   EXPECT_NEAR(static_cast<double>(seen.at(CodeAt("王", 0))) / n, 0.0753, 0.0015);
@@ -175,8 +177,8 @@ TEST(WeightedPools, ACharacterTakesOneDrawAndASurnameByShareOne) {
   };
   char* end = drawer.Draw(out.data(), Scripted{&values, &next});
   EXPECT_EQ(next, 3u);
-  EXPECT_EQ(std::string(out.data(), end),
-            CodeText(kSurnameShares[0].code) + CodeText(kGivenFemale[0].code) + CodeText(kGivenFemale[1].code));
+  EXPECT_EQ(std::string(out.data(), end), CodeText(kSurnameShares[0].code) + CodeText(kGivenFemale[0].code) +
+                                              CodeText(kGivenFemale[1].code));
   EXPECT_GT(firstSurname, 0u);
 }
 

@@ -95,9 +95,9 @@ class MenuTest : public ExportTest {
 };
 
 TEST_F(MenuTest, F10AndTheButtonOpenTheMenuUnderTheButtonWithTheWindowsChoices) {
-  const std::vector<std::string> items = {
-      "字库(&Z)", "姓氏按人口比例(&S)", "屏蔽字(&B)…", "不重复(&U)", "显示拼音(&P)", "导出为 CSV(&E)…", "",
-      "关于昵称生成器(&A)"};
+  const std::vector<std::string> items = {"字库(&Z)",   "姓氏按人口比例(&S)", "屏蔽字(&B)…",
+                                          "不重复(&U)", "显示拼音(&P)",       "导出为 CSV(&E)…",
+                                          "",           "关于昵称生成器(&A)"};
   RECT button;
   GetWindowRect(Control(Id::菜单), &button);
   MenuSeen seen;
@@ -168,7 +168,8 @@ TEST_F(MenuTest, EachPoolIsDrawnFromAndTheDefaultIsTheWindows) {
   };
   for (Case c :
        {Case{IDM_POOL_COMMON, nickname::CharPool::Common}, Case{IDM_POOL_GB2312, nickname::CharPool::Gb2312},
-        Case{IDM_POOL_NAMES, nickname::CharPool::GivenNames}, Case{IDM_POOL_MALE_NAMES, nickname::CharPool::MaleNames},
+        Case{IDM_POOL_NAMES, nickname::CharPool::GivenNames},
+        Case{IDM_POOL_MALE_NAMES, nickname::CharPool::MaleNames},
         Case{IDM_POOL_FEMALE_NAMES, nickname::CharPool::FemaleNames},
         Case{IDM_POOL_DEFAULT, nickname::CharPool::Default}}) {
     Choose(c.command);
