@@ -25,7 +25,7 @@ else
 fi
 "$source_dir/scripts/wine-run.sh" "$folder/nickname-generator.exe" >/dev/null 2>&1 &
 pid=$!
-window=$(find_window '^朔禾 - 昵称生成器$' "$(waited 30)")
+window=$(find_window '^朔禾 - 昵称生成器$' "$(waited 30)" "$pid")
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 read -r width height <<<"$window_size"
 [ "$WIDTH" = "$width" ] && [ "$HEIGHT" = "$height" ] || { echo "window is ${WIDTH}x$HEIGHT" >&2; exit 1; }

@@ -9,18 +9,20 @@ exe=$1 cycles=$2 source_dir=$3
 fail() { echo "FAIL (cycle $cycle): $*" >&2; exit 1; }
 # screen_centre NAME: the middle of the control on the screen.
 screen_centre() { set -- $(centre "$1"); echo $((X + $1)) $((Y + $2)); }
+log=$(mktemp /tmp/soak-stderr.XXXXXX)  # the program's (and Wine's) messages of the cycle
+trap 'rm -f "$log"' EXIT
 started=$(date +%s.%N)
 slowest=0
 for cycle in $(seq "$cycles"); do
-  "$source_dir/scripts/wine-run.sh" "$exe" >/dev/null 2>&1 &
+  "$source_dir/scripts/wine-run.sh" "$exe" >/dev/null 2>"$log" &
   pid=$!
   # A minute, and what became of the program if no window shows: once, with the machine busy
   # with other builds as well, no window showed within 30 s, and nothing said why.
-  window=$(find_window '^朔禾 - 昵称生成器$' "$(waited 60)") || {
+  window=$(find_window '^朔禾 - 昵称生成器$' "$(waited 60)" "$pid") || {
     kill -0 "$pid" 2>/dev/null && fail "no window within $(waited 60) s, the program still running"
     status=0
     wait "$pid" || status=$?
-    fail "no window: the program ended with exit code $status"
+    fail "no window: the program ended with exit code $status; what it said: $(tail -c 2000 "$log")"
   }
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -52,14 +52,18 @@ between() {
 # program starts and its dialogs open several times slower.
 waited() { if [ "${NICKGEN_EMULATED_CPU:-0}" = 1 ]; then echo $(($1 * 8)); else echo "$1"; fi; }
 
-# find_window TITLE_REGEX [SECONDS]: the first visible window with that title; fails, saying
-# so, when none shows up in time. A window that vanishes during the search (an X error) just
-# means retry.
+# find_window TITLE_REGEX [SECONDS [PID]]: the first visible window with that title; fails,
+# saying so, when none shows up in time, or at once when process PID (the program that should
+# show it) has ended. A window that vanishes during the search (an X error) just means retry.
 find_window() {
   local found= tries=$((${2:-30} * 10)) started=$SECONDS
   for _ in $(seq "$tries"); do
     found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || found=
     [ -n "$found" ] && { echo "$found"; return 0; }
+    if [ -n "${3:-}" ] && ! kill -0 "$3" 2>/dev/null; then
+      echo "no window titled '$1' showed: the program ended after $((SECONDS - started)) s" >&2
+      return 1
+    fi
     sleep 0.1
   done
   echo "no window titled '$1' showed in $((SECONDS - started)) s" >&2
