@@ -14,7 +14,7 @@ class NullList : public ResultList {
   void SetResultCell(std::int32_t, std::int32_t, std::string_view text) override {
     benchmark::DoNotOptimize(text.data());
   }
-  void SetResultSurname(std::int32_t, std::uint32_t) override {}
+  void SetResultReading(std::int32_t, const nickname::ReadingMark&) override {}
 
  private:
   std::int32_t rows_ = 0;

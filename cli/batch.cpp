@@ -66,18 +66,18 @@ class Buffer {
 struct Redrawn {
   std::uint32_t index;
   std::size_t start, size;
-  std::uint32_t surname;  // bytes of its table surname
+  nickname::ReadingMark mark;
 };
 
 struct Chunk {
   std::uint64_t number = 0;
   std::uint64_t first = 0;  // index of its first nickname in the batch
   std::uint32_t count = 0;
-  Buffer<char> drawn;                  // the nicknames as drawn, back to back
-  Buffer<std::string_view> nicknames;  // each of them, the redrawn ones in place of the repeats
-  Buffer<std::uint32_t> surnames;      // with readings: the bytes of each nickname's table surname
-  Buffer<std::uint64_t> fingerprints;  // with --unique
-  Buffer<char> redrawnBytes;           // --unique's replacements, back to back
+  Buffer<char> drawn;                   // the nicknames as drawn, back to back
+  Buffer<std::string_view> nicknames;   // each of them, the redrawn ones in place of the repeats
+  Buffer<nickname::ReadingMark> marks;  // with readings: how each nickname is read
+  Buffer<std::uint64_t> fingerprints;   // with --unique
+  Buffer<char> redrawnBytes;            // --unique's replacements, back to back
   std::vector<Redrawn> redrawn;
   std::uint64_t nextStream = 0;  // the next of the chunk's streams for a nickname drawn again
   bool exhausted = false;        // count was cut where no acceptable nickname came
@@ -106,18 +106,18 @@ class Maker {
   bool Draw(Chunk& chunk) const {
     char* out = chunk.drawn.Prepare(drawer_.MaxBytes() * chunk.count + kSlack);
     std::string_view* nicknames = chunk.nicknames.Prepare(chunk.count);
-    std::uint32_t* surnames = settings_.surnames ? chunk.surnames.Prepare(chunk.count) : nullptr;
+    nickname::ReadingMark* marks = settings_.marks ? chunk.marks.Prepare(chunk.count) : nullptr;
+    nickname::ReadingMark mark;
     std::uint64_t* fingerprints = settings_.unique ? chunk.fingerprints.Prepare(chunk.count) : nullptr;
     const std::uint64_t key = ChunkKey(settings_.seed, chunk.number);
     chunk.nextStream = chunk.count;
     for (std::uint32_t i = 0; i < chunk.count; ++i) {
       if (Stopped()) return false;
-      char* headEnd = nullptr;
-      char* end = drawer_.Draw(out, NicknameStream(key, i), &headEnd);
+      char* end = drawer_.Draw(out, NicknameStream(key, i), &mark);
       auto drawn = [&] { return std::string_view(out, static_cast<std::size_t>(end - out)); };
       if (!Acceptable(drawn())) {
         auto again = [&] {
-          end = drawer_.Draw(out, NicknameStream(key, chunk.nextStream++), &headEnd);
+          end = drawer_.Draw(out, NicknameStream(key, chunk.nextStream++), &mark);
           return drawn();
         };
         switch (nickname::DrawUntilAcceptable(
@@ -135,7 +135,7 @@ class Maker {
       }
       if (chunk.exhausted) break;
       nicknames[i] = drawn();
-      if (surnames) surnames[i] = SurnameBytes(out, headEnd);
+      if (marks) marks[i] = mark;
       if (fingerprints) fingerprints[i] = nickname::Fingerprint(nicknames[i]);
       out = end;
     }
@@ -155,12 +155,12 @@ class Maker {
       if (seen.Insert(fingerprints[i])) continue;
       // A redraw is the chunk's next stream after those drawn.
       char* start = nullptr;
-      char* headEnd = nullptr;
+      nickname::ReadingMark mark;
       std::size_t length = 0;
       auto again = [&] {
         start = chunk.redrawnBytes.Grow(size, size + drawer_.MaxBytes() + kSlack) + size;
         length = static_cast<std::size_t>(
-            drawer_.Draw(start, NicknameStream(key, chunk.nextStream++), &headEnd) - start);
+            drawer_.Draw(start, NicknameStream(key, chunk.nextStream++), &mark) - start);
         return std::string_view(start, length);
       };
       auto acceptable = [this, &seen](std::string_view redrawn) {
@@ -169,7 +169,7 @@ class Maker {
       switch (nickname::DrawUntilAcceptable(settings_.fruitless, again, acceptable,
                                             [this] { return Stopped(); })) {
         case nickname::Redrawn::Acceptable:
-          chunk.redrawn.push_back({i, size, length, SurnameBytes(start, headEnd)});
+          chunk.redrawn.push_back({i, size, length, mark});
           size += length;
           continue;
         case nickname::Redrawn::Exhausted:
@@ -185,7 +185,7 @@ class Maker {
     for (const Redrawn& again : chunk.redrawn) {
       chunk.nicknames.data()[again.index] =
           std::string_view(chunk.redrawnBytes.data() + again.start, again.size);
-      if (settings_.surnames) chunk.surnames.data()[again.index] = again.surname;
+      if (settings_.marks) chunk.marks.data()[again.index] = again.mark;
     }
     return true;
   }
@@ -193,7 +193,7 @@ class Maker {
   // Writes the chunk's nicknames, as they stand after Keep, in the output's format.
   void Format(Chunk& chunk) const {
     ChunkRows rows{{chunk.nicknames.data(), chunk.count},
-                   settings_.surnames ? chunk.surnames.data() : nullptr,
+                   settings_.marks ? chunk.marks.data() : nullptr,
                    chunk.first + 1};
     std::uint64_t bytes = 0;
     for (std::string_view nickname : rows.nicknames) bytes += nickname.size();
@@ -202,9 +202,6 @@ class Maker {
   }
 
  private:
-  std::uint32_t SurnameBytes(const char* start, const char* headEnd) const {
-    return nickname::NicknameDrawer::SurnameBytes(drawer_.Head(), start, headEnd);
-  }
   bool Stopped() const { return stop_.load(std::memory_order_relaxed) || platform::sys::Interruption() != 0; }
   // Whether a nickname may be given as drawn: it holds no blocked word and, without --unique
   // (whose table holds the taken names), it is not taken.
@@ -254,7 +251,7 @@ std::uint64_t ChunkBytes(const BatchSettings& settings, std::uint32_t chunkSize)
   const std::uint64_t nicknames = settings.drawer->MaxBytes() * chunkSize;
   std::uint64_t bytes =
       nicknames + kSlack + sizeof(std::string_view) * count + settings.writer->Room(nicknames, chunkSize);
-  if (settings.surnames) bytes += sizeof(std::uint32_t) * count;
+  if (settings.marks) bytes += sizeof(nickname::ReadingMark) * count;
   if (settings.unique) bytes += sizeof(std::uint64_t) * count;
   return bytes;
 }

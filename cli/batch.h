@@ -49,7 +49,7 @@ struct BatchSettings {
   unsigned jobs = 1;       // threads that make nicknames; 1: all on the calling thread
   nickname::FingerprintSet* unique = nullptr;  // when given, no nickname twice (room for count)
   const results::RowWriter* writer = nullptr;  // the output's format
-  bool surnames = false;                       // the writer reads each nickname's table surname
+  bool marks = false;                          // the writer reads how each nickname is read
   // Taken names no nickname may be, without --unique (whose table then holds them first).
   const nickname::FingerprintSet* taken = nullptr;
   // Draws in a row that give no acceptable new nickname before the batch ends (Exhausted).

@@ -6,6 +6,7 @@
 #include "hanzi.h"
 #include "text.h"
 #include "unihan_tables.h"
+#include "word_bodies.h"
 
 namespace nickname {
 
@@ -69,6 +70,15 @@ std::optional<std::uint16_t> FirstExcluded(std::string_view gbk, const std::vect
 
 std::vector<std::uint16_t> BodyCodes(const Recipe& recipe) {
   std::vector<std::uint16_t> body;
+  if (const Lexicon* lexicon = LexiconOf(recipe.Body)) {
+    for (std::string_view word : lexicon->words) {
+      if (FirstExcluded(word, recipe.Excluded)) continue;
+      for (std::uint16_t code : CodesOf(word)) body.push_back(code);
+    }
+    std::sort(body.begin(), body.end());
+    body.erase(std::unique(body.begin(), body.end()), body.end());
+    return body;
+  }
   for (std::uint16_t code : PoolCodes(recipe.Pool)) {
     if (!std::binary_search(recipe.Excluded.begin(), recipe.Excluded.end(), code)) body.push_back(code);
   }

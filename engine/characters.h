@@ -45,7 +45,8 @@ std::span<const WeightedCode> PoolWeights(CharPool pool);
 // The first character of a GBK text whose code is in excluded (ascending); nullopt when none is.
 std::optional<std::uint16_t> FirstExcluded(std::string_view gbk, const std::vector<std::uint16_t>& excluded);
 
-// The codes a body of the recipe draws from: its pool less its excluded codes, ascending.
+// The codes a body of the recipe draws from, ascending: its pool less its excluded codes; for a
+// body of words, the codes of the lexicon's words that hold no excluded one.
 std::vector<std::uint16_t> BodyCodes(const Recipe& recipe);
 
 }  // namespace nickname

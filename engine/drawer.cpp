@@ -13,7 +13,7 @@ NicknameDrawer::NicknameDrawer(const Recipe& recipe)
       prefix_(recipe.PrefixText),
       suffix_(recipe.SuffixText),
       lengths_(recipe.LengthBound1, recipe.LengthBound2),
-      words_(recipe.Words && !recipe.Words->empty() ? recipe.Words : nullptr) {
+      blocked_(recipe.Words && !recipe.Words->empty() ? recipe.Words : nullptr) {
   for (const std::string& surname : SurnameEntries(HeadKind::SingleSurname)) {
     bool barred = FirstExcluded(surname, recipe.Excluded).has_value();
     singleBarred_.push_back(barred);
@@ -33,9 +33,11 @@ NicknameDrawer::NicknameDrawer(const Recipe& recipe)
   }
   if (std::find(singleBarred_.begin(), singleBarred_.end(), 1) == singleBarred_.end()) singleBarred_.clear();
 
-  std::vector<std::uint16_t> body = BodyCodes(recipe);
+  std::vector<std::uint16_t> body;
   const std::span<const WeightedCode> weights = PoolWeights(recipe.Pool);
-  if (body.empty()) {
+  if (const Lexicon* lexicon = LexiconOf(recipe.Body)) {
+    words_.emplace(*lexicon, lengths_, recipe.Excluded);
+  } else if ((body = BodyCodes(recipe)).empty()) {
     lengths_ = Lengths(0, 0);  // nothing left to draw from
   } else if (!weights.empty()) {
     for (WeightedCode entry : weights) {
@@ -74,7 +76,8 @@ std::uint64_t NicknameDrawer::MaxBytes(HeadKind head) const {
       headBytes = prefix_.size();
       break;
   }
-  return headBytes + 2 * static_cast<std::uint64_t>(lengths_.longest()) + suffix_.size();
+  const std::int64_t body = words_ ? words_->longest() : lengths_.longest();
+  return headBytes + 2 * static_cast<std::uint64_t>(body) + suffix_.size();
 }
 
 }  // namespace nickname

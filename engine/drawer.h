@@ -5,20 +5,24 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "blocked_words.h"
 #include "hanzi.h"
 #include "random.h"
+#include "reading_mark.h"
 #include "recipe.h"
 #include "surnames.h"
 #include "text.h"
+#include "word_bodies.h"
 
 namespace nickname {
 
 // Draws nicknames of a recipe, as GBK: the head, then the body's length, then each character,
-// then the suffix. A draw r is a value from 0 to 32767, and
+// then the suffix; or, for a body of words, the head, the body (WordBodies says how) and the
+// suffix. A draw r is a value from 0 to 32767, and
 //  - a single surname is SingleSurnameFromDraw(r); a compound entry 1 + r mod n (EntryPicker);
 //  - a length lies between the bounds (Lengths): lo + r mod (hi - lo + 1), no draw for equal bounds;
 //  - a character of the window's block is its lead and trail byte, each HanziByteFromDraw(r); of
@@ -47,14 +51,16 @@ class NicknameDrawer {
   // Whether every nickname is made of two-byte codes only (no single byte in a prefix or suffix).
   bool CodesOnly() const { return codesOnly_; }
   // Whether a nickname holds a blocked word: it is drawn again whole.
-  bool Blocked(std::string_view nickname) const { return words_ && words_->Holds(nickname); }
+  bool Blocked(std::string_view nickname) const { return blocked_ && blocked_->Holds(nickname); }
 
   // Writes one nickname with the head at out, which has room for MaxBytes(head); returns its
-  // end. headEnd, when given, receives where the head ends. The source is taken by value, and the
+  // end. mark, when given, receives how it is read. The source is taken by value, and the
   // drawing is put in place where it is called: its state stays in registers, and a loop that
   // draws nicknames pays no call for each.
   template <class Draws>
-  [[gnu::always_inline]] char* Draw(char* out, HeadKind head, Draws draws, char** headEnd = nullptr) const {
+  [[gnu::always_inline]] char* Draw(char* out, HeadKind head, Draws draws,
+                                    ReadingMark* mark = nullptr) const {
+    char* const start = out;
     switch (head) {
       case HeadKind::None:
         break;
@@ -75,7 +81,12 @@ class NicknameDrawer {
         out = Put(out, prefix_);
         break;
     }
-    if (headEnd) *headEnd = out;
+    if (mark) {
+      mark->body = static_cast<std::uint32_t>(out - start);
+      mark->surname = IsSurnameHead(head) ? mark->body : 0;
+      mark->words = 0;
+    }
+    if (words_) return Put(words_->Draw(out, draws, mark ? &mark->words : nullptr), suffix_);
     std::int32_t length = lengths_.lo == lengths_.hi
                               ? lengths_.lo
                               : lengths_.lo + static_cast<std::int32_t>(lengthIndex_(draws.Choice()));
@@ -99,14 +110,8 @@ class NicknameDrawer {
     return Put(out + 2 * static_cast<std::size_t>(length), suffix_);
   }
   template <class Draws>
-  [[gnu::always_inline]] char* Draw(char* out, Draws draws, char** headEnd = nullptr) const {
-    return Draw(out, head_, draws, headEnd);
-  }
-
-  // The bytes of a drawn nickname's table surname: from its start to the end of its head (as Draw
-  // gave headEnd) for a surname head, none for another.
-  static std::uint32_t SurnameBytes(HeadKind head, const char* start, const char* headEnd) {
-    return IsSurnameHead(head) ? static_cast<std::uint32_t>(headEnd - start) : 0;
+  [[gnu::always_inline]] char* Draw(char* out, Draws draws, ReadingMark* mark = nullptr) const {
+    return Draw(out, head_, draws, mark);
   }
 
  private:
@@ -170,7 +175,8 @@ class NicknameDrawer {
   std::uint32_t poolLimit_ = 0;          // 2^30 less 2^30 mod the pool's size
   std::uint64_t poolInverse_ = 0;        // 2^64 / the pool's size, rounded up
   bool codesOnly_ = true;
-  std::shared_ptr<const BlockedWords> words_;
+  std::shared_ptr<const BlockedWords> blocked_;
+  std::optional<WordBodies> words_;  // a body of words; none for a body of characters
 };
 
 // How drawing a nickname again until it is acceptable ended.

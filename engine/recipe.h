@@ -31,14 +31,23 @@ inline constexpr std::array kCharPools = {CharPool::Default,    CharPool::Common
 static_assert(static_cast<std::size_t>(kCharPools.back()) + 1 == kCharPools.size(),
               "kCharPools lists every pool");
 
+// What a body is made of: random characters of a pool, or the words of a lexicon
+// (word_tables.h), a later lexicon under a kind of its own.
+enum class BodyKind { Characters, Words };
+inline constexpr std::array kBodyKinds = {BodyKind::Characters, BodyKind::Words};
+static_assert(static_cast<std::size_t>(kBodyKinds.back()) + 1 == kBodyKinds.size(),
+              "kBodyKinds lists every kind");
+
 struct Recipe {
   HeadKind Head = HeadKind::None;
   std::string PrefixText;  // the head of HeadKind::Prefix
   std::string SuffixText;  // after every body
-  // The body's length lies between the two bounds, in either order; negative bounds count as 0.
+  BodyKind Body = BodyKind::Characters;
+  // The body's length lies between the two bounds, in either order; negative bounds count as 0:
+  // its characters, or for a body of words the characters of its words together.
   std::int32_t LengthBound1 = 0;
   std::int32_t LengthBound2 = 0;
-  CharPool Pool = CharPool::Default;
+  CharPool Pool = CharPool::Default;  // the characters of a body of characters
   // GBK codes (lead << 8 | trail) that no body holds, nor any table surname a head is drawn from.
   std::vector<std::uint16_t> Excluded;
   // Words of two or more characters that no nickname holds, anywhere in it; null when none. A

@@ -54,13 +54,13 @@ class TextOut {
   std::size_t codes_ = 0;
 };
 
-// A nickname's reading, when the output has one: a table surname read as a surname.
+// A nickname's reading, when the output has one: as its mark says.
 class ReadingOut {
  public:
   explicit ReadingOut(const PinyinReader* pinyin) : pinyin_(pinyin) {}
   explicit operator bool() const { return pinyin_ != nullptr; }
   char* Put(char* out, const ChunkRows& rows, std::size_t i) const {
-    return pinyin_->Write(rows.nicknames[i], rows.surnames[i], out);
+    return pinyin_->Write(rows.nicknames[i], rows.marks[i], out);
   }
   std::uint64_t Most(std::uint64_t bytes, std::uint64_t rows) const {
     return pinyin_ ? pinyin_->MaxSize(bytes, rows) : 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "reading_mark.h"
 #include "text.h"
 
 namespace results {
@@ -58,8 +59,8 @@ inline constexpr CsvStyle kNickgenCsv = {"id,nickname", "id,nickname,pinyin"};
 // One chunk's nicknames (GBK) in order.
 struct ChunkRows {
   std::span<const std::string_view> nicknames;
-  const std::uint32_t* surnames = nullptr;  // with readings: the bytes of each one's table surname
-  std::uint64_t firstId = 1;                // the first nickname's ID; IDs count from 1
+  const nickname::ReadingMark* marks = nullptr;  // with readings: how each one is read
+  std::uint64_t firstId = 1;                     // the first nickname's ID; IDs count from 1
 };
 
 // What a writer made of a chunk.

@@ -65,6 +65,8 @@ PinyinReader::PinyinReader(PinyinStyle style, bool gbk, const std::vector<std::u
       longestSurname_ = std::max(longestSurname_, placed.first->second.size());
     }
   }
+  for (std::size_t i = 0; i < WordReadingCount; ++i)
+    words_.emplace(WordReadingWords[i], Styled(WordReadingTexts[i]));
   singleIndex_.resize(1 << 16);
   for (const std::string& entry : nickname::SurnameEntries(nickname::HeadKind::SingleSurname)) {
     std::uint16_t& place = singleIndex_[CodeAt(entry, 0)];
@@ -91,7 +93,8 @@ std::string PinyinReader::Character(std::uint16_t code) const {
   return gbk_ ? character : platform::GbkToUtf8(character);
 }
 
-char* PinyinReader::Write(std::string_view nickname, std::size_t surnameBytes, char* out) const {
+char* PinyinReader::Write(std::string_view nickname, const nickname::ReadingMark& mark, char* out) const {
+  const std::size_t surnameBytes = mark.surname;
   const bool spaced = style_ == PinyinStyle::Marks;
   bool first = true;
   bool inText = false;  // within a run of characters without a reading, kept together
@@ -113,18 +116,19 @@ char* PinyinReader::Write(std::string_view nickname, std::size_t surnameBytes, c
       i = surnameBytes;
     }
   }
-  while (i < nickname.size()) {
+  // The character at i, read as usual.
+  auto character = [&](std::size_t& i) {
     if (GbkStep(nickname, i) == 1) {
       token(nickname.substr(i, 1), false);
       ++i;
-      continue;
+      return;
     }
     std::uint16_t code = CodeAt(nickname, i);
     i += 2;
     std::uint32_t place = place_[code];
     if (place == kNone) {
       token(Character(code), !MandarinReading(code).empty());
-      continue;
+      return;
     }
     // A reading is at most kMost - 1 bytes, and readings_ ends in kMost spare bytes: a copy of a
     // constant length is a few moves, where one of the reading's own would branch on it.
@@ -134,6 +138,23 @@ char* PinyinReader::Write(std::string_view nickname, std::size_t surnameBytes, c
     out += place & 0xFF;
     first = false;
     inText = !reading;
+  };
+  while (i < nickname.size()) {
+    if (mark.words <= 1 || i != mark.body) {
+      character(i);
+      continue;
+    }
+    // A body of words, a word at a time: as the lexicon reads it, or its characters as usual.
+    for (std::uint32_t at = 1; mark.words >> at != 0; ++at) {
+      if (!(mark.words >> at & 1)) continue;
+      const std::size_t end = std::min<std::size_t>(mark.body + 2 * std::size_t{at}, nickname.size());
+      auto found = words_.find(nickname.substr(i, end - i));
+      if (found != words_.end()) {
+        token(found->second, true);
+        i = end;
+      }
+      while (i < end) character(i);
+    }
   }
   return out;
 }

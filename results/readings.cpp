@@ -37,4 +37,11 @@ std::string_view SurnameReading(std::string_view gbkSurname) {
   return Slice(SurnameReadingText, SurnameReadingOffsets, low);
 }
 
+std::string_view WordReading(std::string_view gbkWord) {
+  const std::string_view* end = WordReadingWords + WordReadingCount;
+  const std::string_view* found = std::lower_bound(WordReadingWords, end, gbkWord);
+  if (found == end || *found != gbkWord) return {};
+  return WordReadingTexts[found - WordReadingWords];
+}
+
 }  // namespace results

@@ -46,11 +46,11 @@ RunEnd GenerateNicknames(const GenerationOptions& options, const std::atomic<Hea
     if (options.Unique && !seen) seen = (own = std::make_unique<FingerprintSet>(count)).get();
     const std::uint64_t fruitless = MostFruitlessDraws(options);
     std::string buffer = NicknameBuffer(drawer);
-    char* headEnd = nullptr;
+    ReadingMark mark;
     auto draw = [&](HeadKind kind) {
       return std::string_view(
-          buffer.data(), static_cast<std::size_t>(drawer.Draw(buffer.data(), kind, WindowDraws(), &headEnd) -
-                                                  buffer.data()));
+          buffer.data(),
+          static_cast<std::size_t>(drawer.Draw(buffer.data(), kind, WindowDraws(), &mark) - buffer.data()));
     };
     SeedRandomFromClock();
     for (; end.made < count; ++end.made) {
@@ -79,7 +79,7 @@ RunEnd GenerateNicknames(const GenerationOptions& options, const std::atomic<Hea
       std::int32_t row = list.AppendResultRow();
       list.SetResultCell(row, 0, std::to_string(static_cast<std::int64_t>(row) + 1));
       list.SetResultCell(row, 1, nickname);
-      list.SetResultSurname(row, NicknameDrawer::SurnameBytes(end.head, buffer.data(), headEnd));
+      list.SetResultReading(row, mark);
     }
   } catch (const std::bad_alloc&) {
     // Out of memory: what was made so far stays in the list and in ExportText.

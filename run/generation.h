@@ -9,6 +9,7 @@
 #include "distinct.h"
 #include "export_text.h"
 #include "fingerprint_set.h"
+#include "reading_mark.h"
 #include "recipe.h"
 
 namespace nickname {
@@ -36,9 +37,9 @@ class ResultList {
   virtual std::int32_t AppendResultRow() = 0;
   // Sets one cell; a row or column that does not exist is ignored.
   virtual void SetResultCell(std::int32_t row, std::int32_t column, std::string_view text) = 0;
-  // Notes how many bytes at the start of the row's nickname are a table surname (0: none), so
-  // that it can be read as a surname; a row that does not exist is ignored.
-  virtual void SetResultSurname(std::int32_t row, std::uint32_t bytes) = 0;
+  // Notes how the row's nickname is read: a table surname as a surname, a body of words word by
+  // word; a row that does not exist is ignored.
+  virtual void SetResultReading(std::int32_t row, const ReadingMark& mark) = 0;
 };
 
 // The whole body of a run's worker thread, once the window has emptied the list and exportText

@@ -11,7 +11,7 @@ void ResultRows::Clear() {
   {
     std::lock_guard lock(mutex_);
     released.swap(rows_);
-    std::deque<std::uint32_t>().swap(surnames_);
+    std::deque<nickname::ReadingMark>().swap(marks_);
     clears_.fetch_add(1, std::memory_order_release);
   }
   MarkChanged();
@@ -26,7 +26,7 @@ std::int32_t ResultRows::AppendResultRow() {
     try {
       rows_.emplace_back();
       try {
-        surnames_.push_back(0);
+        marks_.emplace_back();
       } catch (const std::bad_alloc&) {
         rows_.pop_back();
         throw;
@@ -49,10 +49,9 @@ void ResultRows::SetResultCell(std::int32_t row, std::int32_t column, std::strin
   MarkChanged();
 }
 
-void ResultRows::SetResultSurname(std::int32_t row, std::uint32_t bytes) {
+void ResultRows::SetResultReading(std::int32_t row, const nickname::ReadingMark& mark) {
   std::lock_guard lock(mutex_);
-  if (row >= 0 && static_cast<std::size_t>(row) < surnames_.size())
-    surnames_[static_cast<std::size_t>(row)] = bytes;
+  if (row >= 0 && static_cast<std::size_t>(row) < marks_.size()) marks_[static_cast<std::size_t>(row)] = mark;
 }
 
 std::size_t ResultRows::size() const {
@@ -61,14 +60,14 @@ std::size_t ResultRows::size() const {
 }
 
 std::vector<std::array<std::string, ResultRows::kColumns>> ResultRows::Copy(
-    std::size_t first, std::size_t last, std::vector<std::uint32_t>* surnames) const {
+    std::size_t first, std::size_t last, std::vector<nickname::ReadingMark>* marks) const {
   std::vector<std::array<std::string, kColumns>> copy;
   std::lock_guard lock(mutex_);
   if (first >= rows_.size() || last < first) return copy;
   last = std::min(last, rows_.size() - 1);
   auto from = static_cast<std::ptrdiff_t>(first), to = static_cast<std::ptrdiff_t>(last) + 1;
   copy.assign(rows_.begin() + from, rows_.begin() + to);
-  if (surnames) surnames->assign(surnames_.begin() + from, surnames_.begin() + to);
+  if (marks) marks->assign(marks_.begin() + from, marks_.begin() + to);
   return copy;
 }
 

@@ -30,18 +30,18 @@ class ResultRows : public nickname::ResultList {
   std::int32_t AppendResultRow() override;
   // Replaces one cell's text; a row or column that does not exist is ignored.
   void SetResultCell(std::int32_t row, std::int32_t column, std::string_view text) override;
-  // Notes the bytes of a table surname at the start of the row's nickname.
-  void SetResultSurname(std::int32_t row, std::uint32_t bytes) override;
+  // Notes how the row's nickname is read.
+  void SetResultReading(std::int32_t row, const nickname::ReadingMark& mark) override;
 
   std::size_t size() const;
   // How many clears there have been: rows shown before a different count are stale.
   std::uint32_t clears() const { return clears_.load(std::memory_order_acquire); }
   // A copy of one cell, empty when it does not exist.
   std::string Cell(std::size_t row, std::int32_t column) const;
-  // Copies of the rows from first to last that exist, taken at one moment; with surnames, the
-  // bytes of a table surname at the start of each one's nickname.
-  std::vector<std::array<std::string, kColumns>> Copy(std::size_t first, std::size_t last,
-                                                      std::vector<std::uint32_t>* surnames = nullptr) const;
+  // Copies of the rows from first to last that exist, taken at one moment; with marks, how each
+  // one's nickname is read.
+  std::vector<std::array<std::string, kColumns>> Copy(
+      std::size_t first, std::size_t last, std::vector<nickname::ReadingMark>* marks = nullptr) const;
 
   // True once after any change: lets the window refresh its view only when needed. The
   // window asks at its own pace; a change never calls out to it.
@@ -52,7 +52,7 @@ class ResultRows : public nickname::ResultList {
 
   mutable nickname::FairMutex mutex_;
   Rows rows_;
-  std::deque<std::uint32_t> surnames_;  // beside each row
+  std::deque<nickname::ReadingMark> marks_;  // beside each row
   std::atomic<bool> changed_{false};
   std::atomic<std::uint32_t> clears_{0};
   RowReleaser releaser_;

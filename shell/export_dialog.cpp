@@ -109,19 +109,19 @@ bool WriteCsv(results::FileReplacement& file, const run::ResultRows& rows, std::
                                        {header, headerWithReading, true});
   constexpr std::size_t kSlice = 65536;
   std::vector<std::array<std::string, run::ResultRows::kColumns>> slice;
-  std::vector<std::uint32_t> surnames;
+  std::vector<nickname::ReadingMark> marks;
   std::vector<std::string_view> nicknames;
   std::string bytes;
   std::size_t first = 0;
   do {  // once at least, for the header
     std::size_t end = std::min(first + kSlice, count);
     slice.clear();
-    if (first < end) slice = rows.Copy(first, end - 1, &surnames);
+    if (first < end) slice = rows.Copy(first, end - 1, &marks);
     nicknames.clear();
     std::uint64_t size = 0;
     for (const auto& row : slice) size += nicknames.emplace_back(row[1]).size();
     bytes.resize(static_cast<std::size_t>(writer->Room(size, nicknames.size())));
-    auto made = writer->Write({nicknames, surnames.data(), first + 1}, bytes.data());
+    auto made = writer->Write({nicknames, marks.data(), first + 1}, bytes.data());
     if (!file.Write(made.bytes)) return false;
     first = end;
   } while (first < count);

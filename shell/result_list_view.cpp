@@ -53,8 +53,8 @@ void ResultListView::ShowReadings(bool shown) {
 }
 
 std::wstring ResultListView::ReadingOf(std::size_t row) {
-  std::vector<std::uint32_t> surnames;
-  auto copied = rows_.Copy(row, row, &surnames);
+  std::vector<nickname::ReadingMark> marks;
+  auto copied = rows_.Copy(row, row, &marks);
   if (copied.empty() || copied[0][1].empty()) return {};
   if (!reader_)
     reader_ = std::make_unique<results::PinyinReader>(results::PinyinStyle::Marks, false,
@@ -62,7 +62,7 @@ std::wstring ResultListView::ReadingOf(std::size_t row) {
   const std::string& nickname = copied[0][1];
   std::string reading(reader_->MaxSize(nickname.size(), 1), '\0');
   reading.resize(
-      static_cast<std::size_t>(reader_->Write(nickname, surnames[0], reading.data()) - reading.data()));
+      static_cast<std::size_t>(reader_->Write(nickname, marks[0], reading.data()) - reading.data()));
   return platform::Utf16FromCodePage(platform::kUtf8CodePage, reading);
 }
 

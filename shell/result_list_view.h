@@ -52,7 +52,7 @@ class ResultListView {
   // info tips of their own, but not everywhere (Wine implements none): this one follows the rows.
   void ShowReadings(bool shown);
   bool readingsShown() const { return readings_; }
-  // The reading of a row's nickname, a table surname read as a surname; empty when there is none.
+  // The reading of a row's nickname, read as its mark says; empty when there is none.
   std::wstring ReadingOf(std::size_t row);
   HWND readingTip() const { return tip_; }
   static constexpr UINT kTipDelayMs = 400;

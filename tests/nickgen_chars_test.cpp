@@ -235,37 +235,49 @@ TEST(NickgenSpaceOfChars, UniqueCountsFollowThePoolAndTheExclusions) {
   EXPECT_NE(common.err.find("only 3500 distinct"), std::string::npos) << common.err;
 }
 
-TEST(NickgenPinyin, ReadsSurnamesAsSurnamesAndEverythingElseByItsUsualReading) {
+TEST(NickgenPinyin, ReadsSurnamesAsSurnamesWordsAsTheirLexiconDoesAndTheRestAsUsual) {
   struct Case {
     std::string nickname;
-    std::size_t surname;  // bytes of a table surname at the start
+    nickname::ReadingMark mark;  // a table surname's bytes at the start; a body of words
     std::string marks, ascii;
   };
-  const std::vector<Case> cases = {
-      {"欧阳明月", 4, U8(u8"ōu yáng míng yuè"), "ouyangmingyue"},
-      {"单单", 2, U8(u8"shàn dān"), "shandan"},
-      {"单单", 0, U8(u8"dān dān"), "dandan"},
-      {"万俟女", 4, U8(u8"mò qí nǚ"), "moqinv"},
-      {"尉迟绿", 4, U8(u8"yù chí lǜ"), "yuchilv"},
-      {"曾小x", 2, U8(u8"zēng xiǎo x"), "zengxiaox"},
-      {"小★ab", 0, U8(u8"xiǎo ★ab"), U8(u8"xiao★ab")},
+  // A body of words: a bit where each word begins, and where the body ends.
+  auto words = [](std::uint32_t surname, std::uint32_t body, std::initializer_list<std::uint32_t> starts) {
+    nickname::ReadingMark mark{surname, body, 0};
+    for (std::uint32_t at : starts) mark.words |= std::uint32_t{1} << at;
+    return mark;
   };
-  auto read = [](const results::PinyinReader& reader, std::string_view nickname, std::size_t surname) {
+  const std::vector<Case> cases = {
+      {"欧阳明月", {4, 4}, U8(u8"ōu yáng míng yuè"), "ouyangmingyue"},
+      {"单单", {2, 2}, U8(u8"shàn dān"), "shandan"},
+      {"单单", {}, U8(u8"dān dān"), "dandan"},
+      {"万俟女", {4, 4}, U8(u8"mò qí nǚ"), "moqinv"},
+      {"尉迟绿", {4, 4}, U8(u8"yù chí lǜ"), "yuchilv"},
+      {"曾小x", {2, 2}, U8(u8"zēng xiǎo x"), "zengxiaox"},
+      {"小★ab", {}, U8(u8"xiǎo ★ab"), U8(u8"xiao★ab")},
+      // Words as the lexicon reads them: 长河 cháng, 朝阳 zhāo, 重逢 chóng, 仔 zǎi, 月亮 liang;
+      // their characters alone are read zhǎng, cháo, zhòng, zǐ and liàng.
+      {"单朝阳仔", words(2, 2, {0, 2, 3}), U8(u8"shàn zhāo yáng zǎi"), "shanzhaoyangzai"},
+      {"单朝阳仔", {2, 2}, U8(u8"shàn cháo yáng zǐ"), "shanchaoyangzi"},
+      {"长河的月亮", words(0, 0, {0, 2, 3, 5}), U8(u8"cháng hé de yuè liang"), "changhedeyueliang"},
+      {"小x重逢长河", words(0, 3, {0, 2, 4}), U8(u8"xiǎo x chóng féng cháng hé"), "xiaoxchongfengchanghe"},
+      {"重逢长河", words(0, 0, {0, 4}), U8(u8"zhòng féng zhǎng hé"), "zhongfengzhanghe"},  // not a word
+  };
+  auto read = [](const results::PinyinReader& reader, std::string_view nickname, nickname::ReadingMark mark) {
     std::string reading(reader.MaxSize(nickname.size(), 1), '\0');
-    reading.resize(
-        static_cast<std::size_t>(reader.Write(nickname, surname, reading.data()) - reading.data()));
+    reading.resize(static_cast<std::size_t>(reader.Write(nickname, mark, reading.data()) - reading.data()));
     return reading;
   };
   std::vector<std::uint16_t> none;
   results::PinyinReader marks(results::PinyinStyle::Marks, false, none);
   results::PinyinReader ascii(results::PinyinStyle::Ascii, false, none);
   for (const auto& c : cases) {
-    EXPECT_EQ(read(marks, c.nickname, c.surname), c.marks) << c.marks;
-    EXPECT_EQ(read(ascii, c.nickname, c.surname), c.ascii) << c.ascii;
+    EXPECT_EQ(read(marks, c.nickname, c.mark), c.marks) << c.marks;
+    EXPECT_EQ(read(ascii, c.nickname, c.mark), c.ascii) << c.ascii;
   }
   // In GBK output the tone marks are GBK's own.
   results::PinyinReader gbk(results::PinyinStyle::Marks, true, none);
-  EXPECT_EQ(read(gbk, "吕", 0), "l\xA8\xB7");  // ǚ is A8B7 in GBK
+  EXPECT_EQ(read(gbk, "吕", {}), "l\xA8\xB7");  // ǚ is A8B7 in GBK
 }
 
 }  // namespace

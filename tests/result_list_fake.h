@@ -12,7 +12,7 @@
 class FakeResultList : public nickname::ResultList {
  public:
   std::vector<std::array<std::string, 2>> rows;
-  std::vector<std::uint32_t> surnames;  // beside each row
+  std::vector<nickname::ReadingMark> marks;  // beside each row
   std::vector<std::string> log;
   bool failAppends = false;
   // Called after every append, with the index it returned.
@@ -23,7 +23,7 @@ class FakeResultList : public nickname::ResultList {
     std::int32_t index = -1;
     if (!failAppends) {
       rows.push_back({});
-      surnames.push_back(0);
+      marks.emplace_back();
       index = static_cast<std::int32_t>(rows.size() - 1);
     }
     if (afterAppend) afterAppend(index);
@@ -36,14 +36,13 @@ class FakeResultList : public nickname::ResultList {
     }
   }
 
-  void SetResultSurname(std::int32_t row, std::uint32_t bytes) override {
-    if (row >= 0 && static_cast<std::size_t>(row) < surnames.size())
-      surnames[static_cast<std::size_t>(row)] = bytes;
+  void SetResultReading(std::int32_t row, const nickname::ReadingMark& mark) override {
+    if (row >= 0 && static_cast<std::size_t>(row) < marks.size()) marks[static_cast<std::size_t>(row)] = mark;
   }
 
   void Clear() {
     rows.clear();
-    surnames.clear();
+    marks.clear();
   }
 
   std::vector<std::string> Nicknames() const {

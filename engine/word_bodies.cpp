@@ -1,0 +1,310 @@
+#include "word_bodies.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <map>
+#include <unordered_map>
+
+#include "characters.h"
+
+namespace nickname {
+
+namespace {
+
+constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) { return a > kMax - b ? kMax : a + b; }
+std::uint64_t SaturatingMultiply(std::uint64_t a, std::uint64_t b) {
+  return a != 0 && b > kMax / a ? kMax : a * b;
+}
+
+constexpr std::uint64_t kIndexBits = 30, kWideIndexBits = 60;
+
+struct StatesHash {
+  std::size_t operator()(const std::vector<std::uint64_t>& states) const {
+    std::uint64_t h = states.size();
+    for (std::uint64_t s : states) h = (h ^ s) * 0x9E3779B97F4A7C15ull ^ (h >> 29);
+    return static_cast<std::size_t>(h);
+  }
+};
+
+}  // namespace
+
+const Lexicon* LexiconOf(BodyKind body) {
+  switch (body) {
+    case BodyKind::Characters:
+      return nullptr;
+    case BodyKind::Words:
+      return &kLexicon1;
+  }
+  return nullptr;
+}
+
+WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vector<std::uint16_t>& excluded) {
+  const std::int64_t hi = std::min<std::int64_t>(lengths.hi, kLongest);
+  lo_ = static_cast<std::uint32_t>(2 * std::min<std::int64_t>(lengths.lo, kLongest + 1));
+  hi_ = static_cast<std::uint32_t>(2 * hi);
+
+  // The words of a place's classes, each text once, in the lexicon's order, with no excluded
+  // character.
+  std::map<std::uint32_t, std::vector<std::string_view>> sets;
+  auto wordsOf = [&](std::uint32_t classes) -> const std::vector<std::string_view>& {
+    auto [at, added] = sets.try_emplace(classes);
+    if (added) {
+      for (std::size_t c = 0; c + 1 < lexicon.classStarts.size(); ++c) {
+        if (!(classes >> c & 1)) continue;
+        for (std::uint32_t w = lexicon.classStarts[c]; w < lexicon.classStarts[c + 1]; ++w) {
+          std::string_view word = lexicon.words[w];
+          if (FirstExcluded(word, excluded) ||
+              std::find(at->second.begin(), at->second.end(), word) != at->second.end())
+            continue;
+          at->second.push_back(word);
+        }
+      }
+    }
+    return at->second;
+  };
+  // The list of a place's classes with one length, made once.
+  std::map<std::pair<std::uint32_t, std::size_t>, std::uint32_t> listIds;
+  auto listOf = [&](std::uint32_t classes, std::size_t length) {
+    auto [at, added] = listIds.try_emplace({classes, length}, static_cast<std::uint32_t>(lists_.size()));
+    if (added) {
+      List list{static_cast<std::uint32_t>(words_.size()), 0};
+      for (std::string_view word : wordsOf(classes)) {
+        if (word.size() != 2 * length) continue;
+        words_.push_back(word);
+        ++list.size;
+      }
+      lists_.push_back(list);
+    }
+    return at->second;
+  };
+  const std::uint32_t again = static_cast<std::uint32_t>(lists_.size());
+  lists_.push_back({});
+
+  std::map<std::pair<std::uint32_t, bool>, std::uint32_t> tries;  // by classes and doubling
+  for (const WordPattern& pattern : lexicon.patterns) {
+    const std::span<const WordPlace> places = pattern.places;
+    std::vector<std::size_t> longestWord(places.size(), 0);
+    for (std::size_t p = 0; p < places.size(); ++p) {
+      for (std::string_view word : wordsOf(places[p].classes))
+        longestWord[p] = std::max(longestWord[p], word.size() / 2);
+    }
+    // Every shape, the first place's length slowest.
+    const auto shapeBegin = static_cast<std::uint32_t>(shapes_.size());
+    std::uint64_t bodies = 0;
+    std::vector<std::uint32_t> chosen(places.size());
+    std::function<void(std::size_t, std::int64_t, std::size_t, std::uint64_t)> shape =
+        [&](std::size_t p, std::int64_t total, std::size_t before, std::uint64_t product) {
+          if (p == places.size()) {
+            if (total < lengths.lo) return;
+            shapes_.push_back({bodies, static_cast<std::uint32_t>(places_.size()),
+                               static_cast<std::uint32_t>(places_.size() + places.size())});
+            places_.insert(places_.end(), chosen.begin(), chosen.end());
+            bodies = SaturatingAdd(bodies, product);
+            longest_ = std::max<std::int32_t>(longest_, static_cast<std::int32_t>(total));
+            return;
+          }
+          if (places[p].classes == 0) {
+            chosen[p] = again;
+            if (total + static_cast<std::int64_t>(before) <= hi)
+              shape(p + 1, total + static_cast<std::int64_t>(before), before, product);
+            return;
+          }
+          for (std::size_t length = 1; length <= longestWord[p]; ++length) {
+            if (total + static_cast<std::int64_t>(length) > hi) break;
+            std::uint32_t list = listOf(places[p].classes, length);
+            if (lists_[list].size == 0) continue;
+            chosen[p] = list;
+            shape(p + 1, total + static_cast<std::int64_t>(length), length,
+                  SaturatingMultiply(product, lists_[list].size));
+          }
+        };
+    if (!places.empty() && places[0].classes != 0) shape(0, 0, 0, 1);
+    if (shapes_.size() == shapeBegin || pattern.weight == 0) {
+      shapes_.resize(shapeBegin);
+      continue;
+    }
+    const bool wide = bodies > std::uint64_t{1} << kIndexBits;
+    const std::uint64_t range = std::uint64_t{1} << (wide ? kWideIndexBits : kIndexBits);
+    const std::uint32_t weightEnd = (patterns_.empty() ? 0 : patterns_.back().weightEnd) + pattern.weight;
+    patterns_.push_back({weightEnd, pattern.weight, bodies, range - range % bodies,
+                         static_cast<std::uint32_t>(shapes_.size()), wide});
+
+    // The pattern's places for the automaton: a place the next repeats holds its words doubled.
+    firstPlaces_.push_back(static_cast<std::uint32_t>(nfaPlaces_.size()));
+    std::vector<Place> own;
+    for (std::size_t p = 0; p < places.size(); ++p) {
+      if (places[p].classes == 0) continue;
+      const bool doubled = p + 1 < places.size() && places[p + 1].classes == 0;
+      auto [at, added] = tries.try_emplace({places[p].classes, doubled}, 0);
+      std::uint32_t fewest = 0;
+      std::vector<std::string> texts;
+      for (std::string_view word : wordsOf(places[p].classes)) {
+        std::string text(word);
+        if (doubled) text += word;
+        fewest = fewest == 0 ? static_cast<std::uint32_t>(text.size())
+                             : std::min(fewest, static_cast<std::uint32_t>(text.size()));
+        texts.push_back(std::move(text));
+      }
+      if (added) at->second = trie_.Add(texts);
+      own.push_back({at->second, kNoPlace, fewest});
+    }
+    for (std::size_t p = own.size(); p-- > 0;) {
+      if (p + 1 < own.size()) {
+        own[p].next = static_cast<std::uint32_t>(nfaPlaces_.size() + p + 1);
+        own[p].minimum += own[p + 1].minimum;
+      }
+    }
+    nfaPlaces_.insert(nfaPlaces_.end(), own.begin(), own.end());
+  }
+  if (!patterns_.empty()) {
+    weights_ = patterns_.back().weightEnd;
+    patternLimit_ = 32768 - 32768 % weights_;
+  }
+}
+
+std::uint32_t WordBodies::Trie::Add(const std::vector<std::string>& words) {
+  // Built with a map a node, then laid out with each node's edges together, by byte.
+  std::vector<std::map<unsigned char, std::uint32_t>> children(1);
+  std::vector<bool> ends(1, false);
+  for (const std::string& word : words) {
+    std::uint32_t node = 0;
+    for (char c : word) {
+      auto [at, added] = children[node].try_emplace(static_cast<unsigned char>(c),
+                                                    static_cast<std::uint32_t>(children.size()));
+      if (added) {
+        children.emplace_back();
+        ends.push_back(false);
+      }
+      node = at->second;
+    }
+    ends[node] = true;
+  }
+  const auto base = static_cast<std::uint32_t>(nodes.size());
+  for (std::size_t n = 0; n < children.size(); ++n) {
+    const auto begin = static_cast<std::uint32_t>(edges.size());
+    for (auto [byte, child] : children[n]) edges.push_back({byte, base + child});
+    nodes.push_back({begin, static_cast<std::uint32_t>(edges.size()), ends[n]});
+  }
+  return base;
+}
+
+void WordBodies::Close(State state, const Trie* heads, std::vector<State>& set) const {
+  const auto place = static_cast<std::uint32_t>(state >> 40);
+  const auto bytes = static_cast<std::uint32_t>(state >> 32 & 0xFF);
+  const auto node = static_cast<std::uint32_t>(state);
+  if (bytes > hi_) return;
+  set.push_back(state);
+  if (place == kHeads) {
+    if (heads->nodes[node].end) {
+      for (State start : Starts()) set.push_back(start);
+    }
+    return;
+  }
+  if (!trie_.nodes[node].end) return;
+  const std::uint32_t next = nfaPlaces_[place].next;
+  if (next == kNoPlace) {
+    if (bytes >= lo_) set.push_back(kAccepted);
+  } else if (bytes + nfaPlaces_[next].minimum <= hi_) {
+    Close(State{next} << 40 | State{bytes} << 32 | nfaPlaces_[next].root, heads, set);
+  }
+}
+
+void WordBodies::Moves(const std::vector<State>& set, const Trie* heads,
+                       std::vector<std::pair<unsigned char, State>>& moves) const {
+  moves.clear();
+  for (State state : set) {
+    if (state == kAccepted) continue;
+    const bool head = static_cast<std::uint32_t>(state >> 40) == kHeads;
+    const Trie& trie = head ? *heads : trie_;
+    const Node& node = trie.nodes[static_cast<std::uint32_t>(state)];
+    // A byte of a body counts; a byte of a head does not.
+    const State kept = (state & ~State{0xFFFFFFFFu}) + (head ? 0 : State{1} << 32);
+    for (std::uint32_t e = node.edgeBegin; e < node.edgeEnd; ++e)
+      moves.push_back({trie.edges[e].byte, kept | trie.edges[e].node});
+  }
+  std::sort(moves.begin(), moves.end());
+}
+
+std::vector<WordBodies::State> WordBodies::Starts() const {
+  std::vector<State> set;
+  for (std::uint32_t place : firstPlaces_) {
+    if (nfaPlaces_[place].minimum <= hi_) Close(State{place} << 40 | nfaPlaces_[place].root, nullptr, set);
+  }
+  return set;
+}
+
+// The accepted texts of the automaton made deterministic: each set of states is counted once,
+// however many texts lead to it.
+std::uint64_t WordBodies::Count(const Trie* heads) const {
+  std::unordered_map<std::vector<State>, std::uint64_t, StatesHash> counted;
+  auto canonical = [](std::vector<State>& set) {
+    std::sort(set.begin(), set.end());
+    set.erase(std::unique(set.begin(), set.end()), set.end());
+  };
+  std::function<std::uint64_t(const std::vector<State>&)> count = [&](const std::vector<State>& set) {
+    if (auto known = counted.find(set); known != counted.end()) return known->second;
+    std::uint64_t total = set.back() == kAccepted ? 1 : 0;
+    std::vector<std::pair<unsigned char, State>> moves;
+    Moves(set, heads, moves);
+    std::vector<State> next;
+    for (std::size_t m = 0; m < moves.size();) {
+      next.clear();
+      const unsigned char byte = moves[m].first;
+      for (; m < moves.size() && moves[m].first == byte; ++m) Close(moves[m].second, heads, next);
+      canonical(next);
+      if (!next.empty()) total = SaturatingAdd(total, count(next));
+    }
+    counted.emplace(set, total);
+    return total;
+  };
+  std::vector<State> starts;
+  if (heads) {
+    Close(State{kHeads} << 40, heads, starts);
+  } else {
+    starts = Starts();
+  }
+  canonical(starts);
+  return starts.empty() ? 0 : count(starts);
+}
+
+std::uint64_t WordBodies::Distinct(std::span<const std::string> heads) const {
+  // Heads none of which begins another split every text one way only.
+  for (const std::string& head : heads) {
+    for (const std::string& other : heads) {
+      if (other.size() > head.size() && other.compare(0, head.size(), head) == 0) {
+        Trie trie;
+        trie.Add(std::vector<std::string>(heads.begin(), heads.end()));
+        return Count(&trie);
+      }
+    }
+  }
+  return SaturatingMultiply(heads.size(), Count(nullptr));
+}
+
+bool WordBodies::Holds(std::string_view text) const {
+  std::vector<State> set = Starts(), next;
+  std::vector<std::pair<unsigned char, State>> moves;
+  for (char c : text) {
+    Moves(set, nullptr, moves);
+    next.clear();
+    for (auto [byte, state] : moves) {
+      if (byte == static_cast<unsigned char>(c)) Close(state, nullptr, next);
+    }
+    if (next.empty()) return false;
+    set.swap(next);
+  }
+  return std::find(set.begin(), set.end(), kAccepted) != set.end();
+}
+
+std::uint64_t WordBodies::Rarest() const {
+  std::uint64_t rarest = 0;
+  for (const Pattern& pattern : patterns_) {
+    const std::uint64_t chance = SaturatingMultiply(weights_, pattern.bodies);
+    rarest = std::max(rarest, chance / pattern.weight + (chance % pattern.weight != 0));
+  }
+  return rarest;
+}
+
+}  // namespace nickname
