@@ -54,6 +54,8 @@ constexpr Words<nickname::CharPool, 6> kPoolWords = {{{"default", nickname::Char
                                                       {"names", nickname::CharPool::GivenNames},
                                                       {"male", nickname::CharPool::MaleNames},
                                                       {"female", nickname::CharPool::FemaleNames}}};
+constexpr Words<nickname::BodyKind, 2> kBodyWords = {
+    {{"chars", nickname::BodyKind::Characters}, {"words", nickname::BodyKind::Words}}};
 // Whether single surnames are drawn by their share of the population.
 constexpr Words<bool, 2> kSurnameWords = {{{"even", false}, {"population", true}}};
 constexpr Words<PinyinStyle, 2> kPinyinWords = {
@@ -73,6 +75,7 @@ constexpr bool NamesEvery(const Words<T, N>& words, const std::array<T, K>& valu
 }
 static_assert(NamesEvery(kHeadWords, nickname::kHeadKinds), "a word for every head kind");
 static_assert(NamesEvery(kPoolWords, nickname::kCharPools), "a word for every pool");
+static_assert(NamesEvery(kBodyWords, nickname::kBodyKinds), "a word for every body");
 static_assert(NamesEvery(kFormatWords, results::kFormats, std::optional(Format::Export)),
               "a word for every format but the export");
 
@@ -123,6 +126,11 @@ constexpr std::string_view kPoolHelp =
     "each as likely; or, as often as given names hold them, {}\n"
     "(the 276 of given names), {} (the 164 of men's) or {}\n"
     "(the 146 of women's)";
+constexpr std::string_view kBodyHelp =
+    "what a body is made of: {} (random characters of the\n"
+    "--chars pool; the default) or {} (words, as people choose\n"
+    "nicknames: 安静的鲸, 星河入梦, 糖糖; --length counts their\n"
+    "characters)";
 constexpr std::string_view kSurnameHelp =
     "how --head single draws a surname: {} (every one of the\n"
     "table as likely; the default) or {} (by its share of\n"
@@ -135,6 +143,7 @@ static_assert(Slots(kHeadHelp) == MeaningCount(kHeadWords), "--head's help names
 static_assert(Slots(kEncodingHelp) == MeaningCount(kEncodingWords), "--encoding's help names every encoding");
 static_assert(Slots(kFormatHelp) == MeaningCount(kFormatWords), "--format's help names every format");
 static_assert(Slots(kPoolHelp) == MeaningCount(kPoolWords), "--chars's help names every pool");
+static_assert(Slots(kBodyHelp) == MeaningCount(kBodyWords), "--body's help names every kind");
 static_assert(Slots(kSurnameHelp) == MeaningCount(kSurnameWords), "--surnames's help names every way");
 static_assert(Slots(kPinyinHelp) == MeaningCount(kPinyinWords), "--pinyin's help names every style");
 
@@ -319,6 +328,9 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
   app.add_option("--format", options.format, Described(kFormatHelp, kFormatWords))
       ->option_text("FMT")
       ->transform(oneOf("--format", kFormatWords));
+  app.add_option("--body", options.body, Described(kBodyHelp, kBodyWords))
+      ->option_text("KIND")
+      ->transform(oneOf("--body", kBodyWords));
   app.add_option("--chars", options.chars, Described(kPoolHelp, kPoolWords))
       ->option_text("POOL")
       ->transform(oneOf("--chars", kPoolWords));
@@ -467,8 +479,9 @@ std::vector<OptionDoc> OptionDocs() {
   std::string refusal;
   AddOptions(app, options, refusal);
   const std::vector<std::pair<std::string, std::vector<std::string>>> words = {
-      {"head", Shown(kHeadWords)},  {"encoding", Shown(kEncodingWords)}, {"format", Shown(kFormatWords)},
-      {"chars", Shown(kPoolWords)}, {"surnames", Shown(kSurnameWords)},  {"pinyin", Shown(kPinyinWords)}};
+      {"head", Shown(kHeadWords)},    {"encoding", Shown(kEncodingWords)}, {"format", Shown(kFormatWords)},
+      {"body", Shown(kBodyWords)},    {"chars", Shown(kPoolWords)},        {"surnames", Shown(kSurnameWords)},
+      {"pinyin", Shown(kPinyinWords)}};
   std::vector<OptionDoc> docs;
   for (const CLI::Option* option : app.get_options()) {
     OptionDoc& doc = docs.emplace_back();

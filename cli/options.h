@@ -24,13 +24,14 @@ struct Options {
   std::optional<std::string> output;  // path, UTF-8
   bool numbered = false;              // --format tsv
   std::optional<Format> format;       // text, tsv, csv or jsonl
-  nickname::CharPool chars = nickname::CharPool::Default;
-  bool surnameShares = false;              // --surnames population
-  std::vector<std::string> exclude;        // UTF-8 texts
-  std::optional<std::string> excludeFile;  // path, UTF-8
-  std::vector<std::string> excludeWords;   // UTF-8 words, as typed
-  std::optional<std::string> wordsFile;    // path, UTF-8: --exclude-words
-  std::optional<std::string> namesFile;    // path, UTF-8: --exclude-names
+  nickname::BodyKind body = nickname::BodyKind::Characters;
+  std::optional<nickname::CharPool> chars;  // unset: the default pool
+  bool surnameShares = false;               // --surnames population
+  std::vector<std::string> exclude;         // UTF-8 texts
+  std::optional<std::string> excludeFile;   // path, UTF-8
+  std::vector<std::string> excludeWords;    // UTF-8 words, as typed
+  std::optional<std::string> wordsFile;     // path, UTF-8: --exclude-words
+  std::optional<std::string> namesFile;     // path, UTF-8: --exclude-names
   PinyinStyle pinyin = PinyinStyle::None;
   std::optional<std::uint64_t> seed;
   bool showSeed = false;         // print the seed used on standard error

@@ -26,6 +26,8 @@ std::string Together(const Options& options, Plan& plan) {
   if (options.surnameShares && plan.recipe.Head != HeadKind::SingleSurname)
     return "--surnames population weighs single surnames: it goes with --head single";
   plan.recipe.SurnameShares = options.surnameShares;
+  if (options.chars && options.body != nickname::BodyKind::Characters)
+    return "--chars picks the characters of --body chars; --body words draws whole words";
 
   std::optional<Format> format = options.format;
   if (options.numbered) {
@@ -54,6 +56,7 @@ std::string Together(const Options& options, Plan& plan) {
 
 // The usage error for what keeps the recipe from giving count nicknames; empty when nothing does.
 std::string Unmet(const nickname::Recipe& recipe, std::uint64_t count) {
+  const nickname::Lengths lengths(recipe.LengthBound1, recipe.LengthBound2);
   using Kind = nickname::Shortfall::Kind;
   nickname::Shortfall shortfall = nickname::FindShortfall(recipe, count);
   switch (shortfall.kind) {
@@ -69,6 +72,12 @@ std::string Unmet(const nickname::Recipe& recipe, std::uint64_t count) {
              " holds the blocked word '" + GbkToUtf8(shortfall.word) + "'";
     case Kind::NoBody:
       return "--exclude leaves no character of the --chars pool";
+    case Kind::NoWords:
+      return "--length " + std::to_string(lengths.lo) + "-" + std::to_string(lengths.hi) +
+             ": a body of --body words has " + std::to_string(shortfall.shortest) + " to " +
+             std::to_string(shortfall.longest) + " characters";
+    case Kind::NoWordsLeft:
+      return "--exclude leaves no body of --body words of that --length";
     case Kind::NoHead:
       return "every surname of that --head holds a character --exclude leaves out";
     case Kind::TooFew:
@@ -104,7 +113,8 @@ Resolved Resolve(const Options& options, const results::Blocklist& blocked) {
   if (nickname::Lengths(recipe.LengthBound1, recipe.LengthBound2).longest() > kLongestBody)
     return refuse("--length: at most " + std::to_string(kLongestBody) +
                   " random characters in a nickname, which is held whole before it is written");
-  recipe.Pool = options.chars;
+  recipe.Body = options.body;
+  recipe.Pool = options.chars.value_or(nickname::CharPool::Default);
   recipe.Unique = options.unique;
   recipe.Excluded = blocked.codes;
   recipe.Words = blocked.words;

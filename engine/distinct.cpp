@@ -7,6 +7,7 @@
 #include "blocked_words.h"
 #include "characters.h"
 #include "surnames.h"
+#include "word_bodies.h"
 
 namespace nickname {
 
@@ -49,6 +50,10 @@ std::vector<std::string> DistinctHeads(const Recipe& recipe) {
 }
 
 std::uint64_t DistinctNicknames(const Recipe& recipe) {
+  if (const Lexicon* lexicon = LexiconOf(recipe.Body)) {
+    const WordBodies words(*lexicon, Lengths(recipe.LengthBound1, recipe.LengthBound2), recipe.Excluded);
+    return words.Distinct(DistinctHeads(recipe));
+  }
   std::vector<std::uint16_t> body = BodyCodes(recipe);
   Lengths lengths = body.empty() ? Lengths(0, 0) : Lengths(recipe.LengthBound1, recipe.LengthBound2);
   return DistinctNicknames(DistinctHeads(recipe), lengths, body);
@@ -97,7 +102,16 @@ Shortfall FindShortfall(const Recipe& recipe, std::uint64_t count) {
     if (!(word = recipe.Words->FirstIn(recipe.SuffixText)).empty())
       return {Kind::SuffixBlocked, 0, 0, std::string(word)};
   }
-  if (BodyCodes(recipe).empty()) return {Kind::NoBody, 0, 0, {}};
+  if (const Lexicon* lexicon = LexiconOf(recipe.Body)) {
+    const Lengths lengths(recipe.LengthBound1, recipe.LengthBound2);
+    if (WordBodies(*lexicon, lengths, recipe.Excluded).empty()) {
+      if (!WordBodies(*lexicon, lengths, {}).empty()) return {Kind::NoWordsLeft, 0, 0, {}};
+      const WordBodies any(*lexicon, Lengths(0, WordBodies::kLongest), {});
+      return {Kind::NoWords, 0, 0, {}, any.shortest(), any.longest()};
+    }
+  } else if (BodyCodes(recipe).empty()) {
+    return {Kind::NoBody, 0, 0, {}};
+  }
   if (DistinctHeads(recipe).empty()) return {Kind::NoHead, 0, 0, {}};
   if (recipe.Unique) {
     std::uint64_t distinct = DistinctNicknames(recipe);
@@ -109,17 +123,23 @@ Shortfall FindShortfall(const Recipe& recipe, std::uint64_t count) {
 namespace {
 
 // 1 / the chance of the least likely nickname of a recipe with weights, or 0 for one without:
-// at most the product over its weighted draws (the surname, each character of the longest body)
-// of 32768 / the lightest entry's steps, and the head's or character's count for an even draw.
+// at most the product over its weighted draws (the surname, each character of the longest body,
+// or a body of words) of 32768 / the lightest entry's steps, and the head's or character's
+// count for an even draw.
 std::uint64_t Rarest(const Recipe& recipe) {
   const std::span<const WeightedCode> pool = PoolWeights(recipe.Pool);
-  if (pool.empty() && !recipe.SurnameShares) return 0;
+  const Lexicon* lexicon = LexiconOf(recipe.Body);
+  if (pool.empty() && !recipe.SurnameShares && !lexicon) return 0;
   auto rarest = [](std::span<const WeightedCode> table) {
     std::uint16_t lightest = kWeightSteps;
     for (WeightedCode entry : table) lightest = std::min(lightest, entry.steps);
     return std::uint64_t{kWeightSteps} / lightest;
   };
   std::uint64_t total = recipe.SurnameShares ? rarest(kSurnameShares) : DistinctHeads(recipe).size();
+  if (lexicon) {
+    const WordBodies words(*lexicon, Lengths(recipe.LengthBound1, recipe.LengthBound2), recipe.Excluded);
+    return SaturatingMultiply(total, words.Rarest());
+  }
   const std::uint64_t character = pool.empty() ? BodyCodes(recipe).size() : rarest(pool);
   const Lengths lengths(recipe.LengthBound1, recipe.LengthBound2);
   total = SaturatingMultiply(total, lengths.divisor());

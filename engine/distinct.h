@@ -26,8 +26,9 @@ std::uint64_t DistinctNicknames(const std::vector<std::string>& heads, Lengths l
                                 const std::vector<std::uint16_t>& body);
 
 // What keeps a recipe from giving count nicknames, the first of: the prefix of a prefix head or
-// the suffix holding an excluded character, or a blocked word; a pool with no character left, a
-// surname head with no entry left, and (for a batch without repeats) fewer distinct nicknames
+// the suffix holding an excluded character, or a blocked word; a pool with no character left, or
+// for a body of words no body within the bounds (none at all, or none the excluded characters
+// leave), a surname head with no entry left, and (for a batch without repeats) fewer distinct nicknames
 // than count, blocked words aside (with words the count is an upper bound: a run that finds too
 // few ends after MostFruitlessDraws).
 // Exhausted is a run's, never FindShortfall's: MostFruitlessDraws draws in a row gave nothing
@@ -40,14 +41,17 @@ struct Shortfall {
     PrefixBlocked,
     SuffixBlocked,
     NoBody,
+    NoWords,      // no body of words has a length within the bounds
+    NoWordsLeft,  // each one holds an excluded character
     NoHead,
     TooFew,
     Exhausted
   };
   Kind kind = Kind::None;
-  std::uint16_t code = 0;      // the excluded character (GBK) the prefix or suffix holds
-  std::uint64_t distinct = 0;  // TooFew: the distinct nicknames there are; Exhausted: the draws
-  std::string word;            // PrefixBlocked, SuffixBlocked: the blocked word (GBK)
+  std::uint16_t code = 0;                  // the excluded character (GBK) the prefix or suffix holds
+  std::uint64_t distinct = 0;              // TooFew: the distinct nicknames there are; Exhausted: the draws
+  std::string word;                        // PrefixBlocked, SuffixBlocked: the blocked word (GBK)
+  std::int32_t shortest = 0, longest = 0;  // NoWords: the lengths bodies of words can have
   explicit operator bool() const { return kind != Kind::None; }
 };
 Shortfall FindShortfall(const Recipe& recipe, std::uint64_t count);

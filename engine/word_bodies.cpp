@@ -93,6 +93,7 @@ WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vecto
     // Every shape, the first place's length slowest.
     const auto shapeBegin = static_cast<std::uint32_t>(shapes_.size());
     std::uint64_t bodies = 0;
+    std::int64_t shortest = kLongest, longest = 0;
     std::vector<std::uint32_t> chosen(places.size());
     std::function<void(std::size_t, std::int64_t, std::size_t, std::uint64_t)> shape =
         [&](std::size_t p, std::int64_t total, std::size_t before, std::uint64_t product) {
@@ -102,7 +103,8 @@ WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vecto
                                static_cast<std::uint32_t>(places_.size() + places.size())});
             places_.insert(places_.end(), chosen.begin(), chosen.end());
             bodies = SaturatingAdd(bodies, product);
-            longest_ = std::max<std::int32_t>(longest_, static_cast<std::int32_t>(total));
+            shortest = std::min(shortest, total);
+            longest = std::max(longest, total);
             return;
           }
           if (places[p].classes == 0) {
@@ -125,6 +127,9 @@ WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vecto
       shapes_.resize(shapeBegin);
       continue;
     }
+    shortest_ =
+        static_cast<std::int32_t>(patterns_.empty() ? shortest : std::min<std::int64_t>(shortest_, shortest));
+    longest_ = std::max(longest_, static_cast<std::int32_t>(longest));
     const bool wide = bodies > std::uint64_t{1} << kIndexBits;
     const std::uint64_t range = std::uint64_t{1} << (wide ? kWideIndexBits : kIndexBits);
     const std::uint32_t weightEnd = (patterns_.empty() ? 0 : patterns_.back().weightEnd) + pattern.weight;

@@ -46,7 +46,8 @@ class WordBodies {
 
   // Whether no body fits the bounds, with the words the exclusions leave.
   bool empty() const { return patterns_.empty(); }
-  // The most characters a body takes.
+  // The fewest and the most characters a body takes.
+  std::int32_t shortest() const { return shortest_; }
   std::int32_t longest() const { return longest_; }
 
   // Writes a body at out; returns its end. starts, when given, receives a bit for each character
@@ -159,7 +160,7 @@ class WordBodies {
   std::vector<Pattern> patterns_;
   std::uint32_t weights_ = 1;
   std::uint32_t patternLimit_ = 0;
-  std::int32_t longest_ = 0;
+  std::int32_t shortest_ = 0, longest_ = 0;
   std::uint32_t lo_ = 0, hi_ = 0;  // bytes
   Trie trie_;
   std::vector<Place> nfaPlaces_;

@@ -10,9 +10,9 @@ namespace nickname {
 
 namespace {
 
-// kLexicon1: 1710 words in 12 classes, 11 patterns.
+// kLexicon1: 1710 words in 14 classes, 12 patterns.
 constexpr std::string_view kLexicon1Words[] = {
-    // quality (219)
+    // quality (193)
     "\xCE\xC2\xC8\xE1",  // 温柔
     "\xB0\xB2\xBE\xB2",  // 安静
     "\xB9\xC2\xB6\xC0",  // 孤独
@@ -206,6 +206,7 @@ constexpr std::string_view kLexicon1Words[] = {
     "\xC7\xE5\xCF\xE3",  // 清香
     "\xB7\xD2\xB7\xBC",  // 芬芳
     "\xCF\xE3\xC8\xED",  // 香软
+    // shade (26)
     "\xCC\xF0",  // 甜
     "\xC5\xAF",  // 暖
     "\xC8\xED",  // 软
@@ -1715,9 +1716,6 @@ constexpr std::string_view kLexicon1Words[] = {
     "\xC0\xB2",  // 啦
     "\xCE\xFB",  // 嘻
     "\xB9\xFE",  // 哈
-    // before (2)
-    "\xD0\xA1",  // 小
-    "\xB0\xA2",  // 阿
     // after (11)
     "\xBD\xB4",  // 酱
     "\xBE\xFD",  // 君
@@ -1732,12 +1730,17 @@ constexpr std::string_view kLexicon1Words[] = {
     "\xB4\xF3\xC8\xCB",  // 大人
     // 的 (1)
     "\xB5\xC4",  // 的
+    // 小 (1)
+    "\xD0\xA1",  // 小
     // 与 (1)
     "\xD3\xEB",  // 与
+    // 阿 (1)
+    "\xB0\xA2",  // 阿
 };
-constexpr std::uint32_t kLexicon1ClassStarts[] = {0, 219, 265, 716, 888, 1310, 1533, 1575, 1695, 1697, 1708, 1709, 1710};
+constexpr std::uint32_t kLexicon1ClassStarts[] = {0, 193, 219, 265, 716, 888, 1310, 1533, 1575, 1695, 1706, 1707, 1708, 1709, 1710};
 constexpr std::string_view kLexicon1ClassNames[] = {
     "\x71\x75\x61\x6C\x69\x74\x79",  // quality
+    "\x73\x68\x61\x64\x65",  // shade
     "\x76\x69\x76\x69\x64",  // vivid
     "\x6E\x61\x74\x75\x72\x65",  // nature
     "\x61\x6E\x69\x6D\x61\x6C",  // animal
@@ -1745,34 +1748,37 @@ constexpr std::string_view kLexicon1ClassNames[] = {
     "\x61\x63\x74\x69\x6F\x6E",  // action
     "\x61\x63\x74",  // act
     "\x64\x6F\x75\x62\x6C\x65",  // double
-    "\x62\x65\x66\x6F\x72\x65",  // before
     "\x61\x66\x74\x65\x72",  // after
     "\xB5\xC4",  // 的
+    "\xD0\xA1",  // 小
     "\xD3\xEB",  // 与
+    "\xB0\xA2",  // 阿
 };
-constexpr WordPlace kLexicon1Places0[] = {{0x3}, {0x400}, {0x1C}};  // 安静的鲸
-constexpr WordPlace kLexicon1Places1[] = {{0x1}, {0x1C}};  // 温柔月光
-constexpr WordPlace kLexicon1Places2[] = {{0x20}, {0x400}, {0x1C}};  // 入梦的猫
-constexpr WordPlace kLexicon1Places3[] = {{0x4}, {0x4}};  // 星河晚风
-constexpr WordPlace kLexicon1Places4[] = {{0xC}, {0x60}};  // 星河入梦
-constexpr WordPlace kLexicon1Places5[] = {{0x100}, {0x1C}};  // 小鹿
-constexpr WordPlace kLexicon1Places6[] = {{0x1C}, {0x200}};  // 橘子酱
-constexpr WordPlace kLexicon1Places7[] = {{0x1C}, {0x800}, {0x1C}};  // 猫与海
-constexpr WordPlace kLexicon1Places8[] = {{0x1C}};  // 晚风
-constexpr WordPlace kLexicon1Places9[] = {{0x20}};  // 听雨
-constexpr WordPlace kLexicon1Places10[] = {{0x80}, {0x0}};  // 糖糖
+constexpr WordPlace kLexicon1Places0[] = {{0x5}, {0x400}, {0x38}};  // 安静的鲸
+constexpr WordPlace kLexicon1Places1[] = {{0x3}, {0x38}};  // 温柔月光
+constexpr WordPlace kLexicon1Places2[] = {{0x40}, {0x400}, {0x38}};  // 入梦的猫
+constexpr WordPlace kLexicon1Places3[] = {{0x8}, {0x8}};  // 星河晚风
+constexpr WordPlace kLexicon1Places4[] = {{0x18}, {0xC0}};  // 星河入梦
+constexpr WordPlace kLexicon1Places5[] = {{0x800}, {0x38}};  // 小鹿
+constexpr WordPlace kLexicon1Places6[] = {{0x38}, {0x200}};  // 橘子酱
+constexpr WordPlace kLexicon1Places7[] = {{0x38}, {0x1000}, {0x38}};  // 猫与海
+constexpr WordPlace kLexicon1Places8[] = {{0x38}};  // 晚风
+constexpr WordPlace kLexicon1Places9[] = {{0x40}};  // 听雨
+constexpr WordPlace kLexicon1Places10[] = {{0x100}, {0x0}};  // 糖糖
+constexpr WordPlace kLexicon1Places11[] = {{0x2000}, {0x100}};  // 阿宝
 constexpr WordPattern kLexicon1Patterns[] = {
     {18, kLexicon1Places0},
     {12, kLexicon1Places1},
     {10, kLexicon1Places2},
     {10, kLexicon1Places3},
     {8, kLexicon1Places4},
-    {8, kLexicon1Places5},
+    {7, kLexicon1Places5},
     {8, kLexicon1Places6},
     {6, kLexicon1Places7},
     {6, kLexicon1Places8},
     {5, kLexicon1Places9},
     {4, kLexicon1Places10},
+    {3, kLexicon1Places11},
 };
 
 }  // namespace

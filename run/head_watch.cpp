@@ -25,9 +25,13 @@ HeadWatch::HeadWatch(const Recipe& recipe, std::uint64_t count) : suffix_(recipe
     }
   }
   if (std::none_of(heads_.begin(), heads_.end(), [](const Head& head) { return head.tracked; })) return;
+  Lengths lengths(recipe.LengthBound1, recipe.LengthBound2);
+  if (const Lexicon* lexicon = LexiconOf(recipe.Body)) {
+    words_.emplace(*lexicon, lengths, recipe.Excluded);
+    return;
+  }
   body_.assign(1 << 16, 0);
   for (std::uint16_t code : BodyCodes(recipe)) body_[code] = 1;
-  Lengths lengths(recipe.LengthBound1, recipe.LengthBound2);
   shortest_ = lengths.lo;
   longest_ = lengths.longest();
 }
@@ -57,6 +61,7 @@ bool HeadWatch::Gives(const Head& head, std::string_view nickname) const {
 }
 
 bool HeadWatch::IsBody(std::string_view text) const {
+  if (words_) return words_->Holds(text);
   auto length = static_cast<std::int64_t>(text.size() / 2);
   return length >= shortest_ && length <= longest_ &&
          AllBody(text, [&](std::uint16_t code) { return body_[code]; });

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 
 #include "distinct.h"
 #include "recipe.h"
+#include "word_bodies.h"
 
 namespace nickname {
 
@@ -42,6 +44,7 @@ class HeadWatch {
 
   std::array<Head, kHeadKinds.size()> heads_;  // by HeadKind
   std::vector<char> body_;                     // by GBK code: a body character
+  std::optional<WordBodies> words_;            // a body of words: its bodies
   std::int64_t shortest_ = 0, longest_ = 0;
   std::string suffix_;
 };

@@ -54,9 +54,11 @@ class MainWindow {
     bool unique = false;
     bool readings = false;
     bool surnameShares = false;  // single surnames by their share of the population
-    // Whether a run can be refused: only the pool, the blocklist and no repeats make it so.
+    bool wordBodies = false;     // bodies made of words, not of the pool's characters
+    // Whether a run can be refused: only the pool, bodies of words, the blocklist and no repeats
+    // make it so.
     bool CanRefuse() const {
-      return pool != nickname::CharPool::Default || !blocked.empty() || words || unique;
+      return pool != nickname::CharPool::Default || wordBodies || !blocked.empty() || words || unique;
     }
   };
   const Choices& choices() const { return choices_; }

@@ -1,5 +1,5 @@
-// MainWindow's program menu, under 菜单: the characters' pool, surnames by population, the
-// blocklist, no repeats, readings, the CSV export and what the program is. Its choices last
+// MainWindow's program menu, under 菜单: the characters' pool, bodies of words, surnames by
+// population, the blocklist, no repeats, readings, the CSV export and what the program is. Its choices last
 // while the program runs.
 // windows.h comes first, through main_window.h.
 #include "main_window.h"
@@ -37,6 +37,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {IDM_POOL_NAMES, Kind::Choice, nickname::CharPool::GivenNames},
     {IDM_POOL_MALE_NAMES, Kind::Choice, nickname::CharPool::MaleNames},
     {IDM_POOL_FEMALE_NAMES, Kind::Choice, nickname::CharPool::FemaleNames},
+    {IDM_WORD_BODIES, Kind::Switch, {}, &MainWindow::Choices::wordBodies},
     {IDM_SURNAME_SHARES, Kind::Switch, {}, &MainWindow::Choices::surnameShares},
     {IDM_BLOCKLIST, Kind::Action, {}, nullptr, &MainWindow::OnBlocklistChosen},
     {IDM_UNIQUE, Kind::Switch, {}, &MainWindow::Choices::unique},
@@ -66,7 +67,8 @@ constexpr bool CommandsOnce() {
 }
 static_assert(CommandsOnce(), "a row for each command, and one only");
 
-// Shows a choice's radio bullet, or a switch's check mark, as the choices stand.
+// Shows a choice's radio bullet, or a switch's check mark, as the choices stand. A pool is
+// greyed while bodies are made of words, which take no pool.
 void Mark(HMENU menu, const MenuCommand& command, const MainWindow::Choices& choices) {
   MENUITEMINFOW item{};
   item.cbSize = sizeof item;
@@ -75,6 +77,7 @@ void Mark(HMENU menu, const MenuCommand& command, const MainWindow::Choices& cho
   bool on = command.kind == Kind::Choice ? choices.pool == command.pool : choices.*command.flag;
   if (command.kind == Kind::Choice) item.fType |= MFT_RADIOCHECK;
   item.fState = on ? (item.fState | MFS_CHECKED) : (item.fState & ~MFS_CHECKED);
+  if (command.kind == Kind::Choice && choices.wordBodies) item.fState |= MFS_GRAYED;
   SetMenuItemInfoW(menu, static_cast<UINT>(command.id), FALSE, &item);
 }
 

@@ -108,6 +108,11 @@ std::wstring MainWindow::Why(const nickname::Shortfall& shortfall, nickname::Hea
       return Text(IDS_WHY_EXHAUSTED, {Number(shortfall.distinct)});
     case Kind::NoBody:
       return Text(IDS_WHY_NO_BODY);
+    case Kind::NoWords:
+      return Text(IDS_WHY_NO_WORDS, {Number(static_cast<std::uint64_t>(shortfall.shortest)),
+                                     Number(static_cast<std::uint64_t>(shortfall.longest))});
+    case Kind::NoWordsLeft:
+      return Text(IDS_WHY_NO_WORDS_LEFT);
     case Kind::NoHead:
       return Text(IDS_WHY_NO_HEAD, {HeadName(head)});
     case Kind::TooFew:
@@ -139,6 +144,7 @@ nickname::GenerationOptions MainWindow::ReadGenerationOptions() const {
   options.LengthBound1 = nickname::TextToInt(EditText(ControlId::编辑框_字数1));
   options.LengthBound2 = nickname::TextToInt(EditText(ControlId::编辑框_字数2));
   options.Head = CheckedHead();
+  options.Body = choices_.wordBodies ? nickname::BodyKind::Words : nickname::BodyKind::Characters;
   options.Pool = choices_.pool;
   options.Excluded = choices_.blocked;
   options.Words = choices_.words;

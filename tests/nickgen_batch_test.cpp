@@ -191,6 +191,18 @@ TEST_F(NickgenBatch, SeededOutputIsTheSameInEveryRelease) {
        "31b6e7851416df7ab39bb8186bd91f31eceeb586c101c9455d468d650962dabe"},
       {{"--seed", "5", "-n", "50000", "--chars", "names", "-l", "1-3", "-H", "common"},
        "178511088333520910f404f5bec3d3942a0b3578cb42cf3d509e041a00214372"},
+      // Bodies of words, recorded when they came: drawn, read, without repeats, blocked.
+      {{"--seed", "43", "-n", "100000", "--body", "words", "-l", "2-6", "-H", "single"},
+       "3ffa3cc43dd66c76ae2528c210eb2c88ce0807acb2071684f6a14dfb34028b7d"},
+      {{"--seed", "44", "-n", "50000", "--body", "words", "-l", "1-9", "-H", "compound", "--pinyin",
+        "--format", "csv"},
+       "c30d6d420617d451ab871846ce36c8d118b300f9fb48adfdf81855f9080df85e"},
+      {{"--seed", "45", "-n", "30000", "--body", "words", "-l", "2-3", "--unique", "-e", "gbk", "-s",
+        U8(u8"君")},
+       "eefcd39b81b41f1cea8f6690f7725a45b17d72ca18535daa6abc17ff182dac9c"},
+      {{"--seed", "46", "-n", "50000", "--body", "words", "-l", "3-5", "--exclude", U8(u8"的"),
+        "--exclude-word", U8(u8"猫与"), "-p", U8(u8"小"), "--pinyin=ascii", "--format", "jsonl"},
+       "699e3bd9fc4725c239841fbafca792253050054f2bac19f03be7f798d95e3fd0"},
   };
   for (const auto& c : cases) {
     for (const char* jobs : {"1", "3"}) {

@@ -18,6 +18,7 @@
 #include "surname_tables.h"
 #include "surnames.h"
 #include "text.h"
+#include "word_bodies.h"
 
 namespace {
 
@@ -220,7 +221,8 @@ std::string Describe(const std::vector<std::string>& args) {
   if (o.format || (plan && o.numbered))
     add(std::string("format=") + formats[static_cast<int>(plan ? plan->format : *o.format)]);
   static const char* const pools[] = {"default", "common", "gb2312", "names", "male", "female"};
-  if (o.chars != d.chars) add(std::string("chars=") + pools[static_cast<int>(o.chars)]);
+  if (o.body != d.body) add("body=words");
+  if (o.chars) add(std::string("chars=") + pools[static_cast<int>(*o.chars)]);
   if (o.surnameShares) add("surnames=population");
   for (const auto& text : o.exclude) add("exclude='" + text + "'");
   if (o.excludeFile) add("exclude-file='" + *o.excludeFile + "'");
@@ -438,6 +440,11 @@ TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
       {{"--format", "yaml"}, "error: --format wants text, tsv, csv or jsonl, not 'yaml'"},
       {{"--chars", "rare"},
        "error: --chars wants default, common, gb2312, names, male or female, not 'rare'"},
+      {{"--body", "words", "-H", "single"}, "head=single body=words"},
+      {{"--body", "chars", "--chars", "male"}, "chars=male"},
+      {{"--body", "words", "--chars", "common"},
+       "error: --chars picks the characters of --body chars; --body words draws whole words"},
+      {{"--body", "poems"}, "error: --body wants chars or words, not 'poems'"},
       {{"--pinyin=tone"}, "error: --pinyin wants marks or ascii, not 'tone'"},
       {{"-H", "common"}, "head=common"},
       {{"-H", "compound"}, "head=compound"},
@@ -482,6 +489,7 @@ TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
                                          "-o, --output FILE",
                                          "    --numbered",
                                          "    --format FMT",
+                                         "    --body KIND",
                                          "    --chars POOL",
                                          "    --surnames WAY",
                                          "    --exclude TEXT",
@@ -543,6 +551,10 @@ std::string PlanLine(const std::vector<std::string>& args, std::string_view excl
 
 TEST(NickgenPlan, ResolvesTheOptionsOrGivesOneUsageError) {
   const std::string kFile = "f.txt";
+  // The characters of the lexicon's words.
+  nickname::Recipe words;
+  words.Body = nickname::BodyKind::Words;
+  const std::size_t wordCodes = nickname::BodyCodes(words).size();
   struct Case {
     std::vector<std::string> args;
     std::string file;  // the text of --exclude-file
@@ -598,6 +610,19 @@ TEST(NickgenPlan, ResolvesTheOptionsOrGivesOneUsageError) {
       {{"--unique", "-n", "84", "-H", "common", "-l", "0", "--exclude", U8(u8"欧")},
        "",
        "error: --unique: these options give only 83 distinct nicknames, fewer than the 84 asked for"},
+      // A body of words: bounds that some of its bodies fit, and the distinct ones counted whole
+      {{"--body", "words", "--unique", "-n", "173", "-l", "1"},
+       "",
+       "text utf-8 head=none body=" + std::to_string(wordCodes) + " excluded=0 unique"},
+      {{"--body", "words", "--unique", "-n", "174", "-l", "1"},
+       "",
+       "error: --unique: these options give only 173 distinct nicknames, fewer than the 174 asked for"},
+      {{"--body", "words", "-l", "10-12"},
+       "",
+       "error: --length 10-12: a body of --body words has 1 to 9 characters"},
+      {{"--body", "words", "-l", "0"},
+       "",
+       "error: --length 0-0: a body of --body words has 1 to 9 characters"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PlanLine(c.args, c.file), c.expected) << ::testing::PrintToString(c.args);
@@ -616,6 +641,13 @@ TEST(NickgenPlan, ResolvesTheOptionsOrGivesOneUsageError) {
             "text utf-8 hea");
   EXPECT_EQ(PlanLine({"-H", "common", "--exclude", commonUtf8}),
             "error: every surname of that --head holds a character --exclude leaves out");
+  // Every word of one character blocked: no body of words of one character is left.
+  std::string single;
+  for (std::string_view word : nickname::LexiconOf(nickname::BodyKind::Words)->words) {
+    if (word.size() == 2) single += word;
+  }
+  EXPECT_EQ(PlanLine({"--body", "words", "-l", "1", "--exclude-file", kFile}, platform::GbkToUtf8(single)),
+            "error: --exclude leaves no body of --body words of that --length");
 }
 
 }  // namespace
