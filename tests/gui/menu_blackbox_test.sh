@@ -19,9 +19,12 @@
 #     cannot give the rest ends the run with a message that counts what was made;
 #   - 显示拼音 and 导出为 CSV: the reading in a tip under the row and in the CSV, a prefix with a
 #     comma and a quote quoted;
-#   - closed and started again: the default pool, nothing blocked, nothing checked; 关于.
+#   - closed and started again: the default pool, nothing blocked, nothing checked;
+#   - 男名用字, 女名用字 and 姓氏按人口比例: nicknames that read as names;
+#   - 词语网名 (F10, W): 20,000 nicknames of a compound surname and words of 2 to 6 characters,
+#     each parsed into a pattern's words; 关于.
 # Pictures in ARTIFACT_DIR/menu/: menu.png (the menu with 字库 open), menu-names.png (男名用字 and
-# 姓氏按人口比例 chosen), blocklist-dialog.png,
+# 姓氏按人口比例 chosen), menu-words.png (词语网名 chosen, 字库 greyed), blocklist-dialog.png,
 # blocklist-words.png, refused-prefix-word.png, refused-prefix.png, refused-empty-pool.png, refused-too-few.png, stopped.png (the message
 # boxes over the window), reading-tip.png (the tip under a row), menu-after-restart.png,
 # about.png; failed.png, the screen when a check fails.
@@ -451,7 +454,7 @@ check csv "$work/names.csv" "$work/readings.txt" yes "$prefix" || fail "the CSV 
 
 step "the menu shows 不重复 and 显示拼音 checked, 默认字库 chosen"
 look_at_menu 菜单 "$work/menu-checked.png"
-[ "$pool" = 0 ] && [ "$checked" = "3 4" ] || fail "字库 marks item '$pool' and the menu items '$checked', not 0 and 3 4"
+[ "$pool" = 0 ] && [ "$checked" = "4 5" ] || fail "字库 marks item '$pool' and the menu items '$checked', not 0 and 4 5"
 close_program
 
 step "started again: the default pool, nothing blocked, nothing checked; 全部 GB2312 (Z, G)"
@@ -474,8 +477,8 @@ step "男名用字 (Z, M) and 姓氏按人口比例 (S): 20,000 nicknames of a s
 choose 菜单 z m
 choose 菜单 s
 look_at_menu 菜单 "$artifacts/menu-names.png"
-[ "$pool" = 4 ] && [ "$checked" = 1 ] ||
-  fail "after 男名用字 and 姓氏按人口比例 字库 marks item '$pool' and the menu items '$checked', not 4 and 1"
+[ "$pool" = 4 ] && [ "$checked" = 2 ] ||
+  fail "after 男名用字 and 姓氏按人口比例 字库 marks item '$pool' and the menu items '$checked', not 4 and 2"
 click $(centre 选择框_随机姓氏)
 options 1-2 20000
 generate "20,000 nicknames of men's given names"
@@ -490,6 +493,18 @@ generate "20,000 nicknames of women's given names"
 export_nicknames female.txt
 check names "$work/female.txt" female 20000 even || fail "20,000 nicknames with 女名用字"
 click $(centre 选择框_随机姓氏)
+
+step "词语网名 (W): 20,000 nicknames of a compound surname and words, read back through the export"
+choose F10 w
+look_at_menu 菜单 "$artifacts/menu-words.png"
+[ "$checked" = 1 ] || fail "after 词语网名 the menu items '$checked' are checked, not 1"
+click $(centre 选择框_随机复姓)
+options 2-6 20000
+generate "20,000 nicknames of words"
+export_nicknames word-bodies.txt
+check wordbodies "$work/word-bodies.txt" 20000 2 6 || fail "20,000 nicknames with 词语网名"
+choose 菜单 w
+click $(centre 选择框_随机复姓)
 
 step "关于 (A): the program's version and where its character data comes from"
 open_menu 菜单

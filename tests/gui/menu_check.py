@@ -23,6 +23,10 @@ Usage: menu_check.py SOURCE_DIR COMMAND ARGUMENT...
       the export of 导出昵称 holds, starting with PREFIX
   about MESSAGE_FILE
       the text of 关于: the program's version (the project's, in CMakeLists.txt) and the data
+  wordbodies EXPORT COUNT LOW HIGH
+      COUNT nicknames of a compound surname and a body of words of LOW to HIGH characters: each
+      body parsed into the words of a pattern of the lexicon (data/words/), and every pattern
+      among them
   characters POOL
       prints the characters of POOL
   marks PICTURE ITEM_HEIGHT
@@ -235,9 +239,51 @@ def about(source_dir, path):
     version = re.search(r'project\(\w+ VERSION ([\d.]+)', open(f'{source_dir}/CMakeLists.txt').read()).group(1)
     text = message_text(path)
     licences = ['LICENSE-Unicode.txt', 'LICENSE-Faker-Python.txt', 'LICENSE-Faker-PHP.txt', 'LICENSE-faker-js.txt']
-    if not text.startswith(f'昵称生成器 {version}\n') or 'Unihan' not in text or not all(l in text for l in licences):
-        fail(f'关于 says {text!r}; version {version}, Unihan and {", ".join(licences)} were expected')
+    if (not text.startswith(f'昵称生成器 {version}\n') or 'Unihan' not in text or '词库' not in text or
+            not all(l in text for l in licences)):
+        fail(f'关于 says {text!r}; version {version}, Unihan, 词库 and {", ".join(licences)} were expected')
     print(f'关于 says: {text.splitlines()[0]}')
+
+
+def lexicon_patterns(source_dir):
+    """The shipped lexicon's patterns, each a list of places: a set of words, or None for the word
+    before again; read from its data by the generator's own reader."""
+    sys.path.insert(0, f'{source_dir}/scripts')
+    import gen_word_tables
+    classes, _, patterns = gen_word_tables.read_lexicon(None, f'{source_dir}/data/words/lexicon-1.txt')
+    table, resolved = gen_word_tables.resolve(classes, patterns)
+    return [[set(gen_word_tables.place_words(table, mask)) if mask else None for mask in masks]
+            for _, masks, _, _ in resolved]
+
+
+def spells(places, text):
+    """Whether the places spell the text, word by word."""
+    def rest(at, text, before):
+        if at == len(places):
+            return text == ''
+        if places[at] is None:
+            return text.startswith(before) and rest(at + 1, text[len(before):], before)
+        return any(text[:n] in places[at] and rest(at + 1, text[n:], text[:n]) for n in range(1, min(len(text), 4) + 1))
+    return rest(0, text, None)
+
+
+def word_bodies(source_dir, export, count, low, high):
+    patterns = lexicon_patterns(source_dir)
+    heads = compound_surnames(source_dir)
+    names, low, high = nicknames(export), int(low), int(high)
+    if len(names) != int(count):
+        fail(f'{export}: {len(names)} nicknames, not {count}')
+    spelled = [0] * len(patterns)
+    for name in names:
+        bodies = [name[len(h):] for h in heads if name.startswith(h) and low <= len(name) - len(h) <= high]
+        found = [i for i, places in enumerate(patterns) if any(spells(places, body) for body in bodies)]
+        if not found:
+            fail(f'{export}: "{name}" is not a compound surname and a body of words of {low} to {high} characters')
+        for i in found:
+            spelled[i] += 1
+    if min(spelled) == 0:
+        fail(f'{export}: no nickname of pattern {spelled.index(0) + 1}')
+    print(f'{export}: {len(names)} nicknames, {len(set(names))} different, by pattern {spelled}')
 
 
 def characters(source_dir, pool):
@@ -265,5 +311,5 @@ def marks(_, picture, item_height):
 
 
 commands = {'bodies': bodies, 'distinct': distinct, 'words': words, 'stopped': stopped, 'message': message, 'csv': csv_file,
-            'about': about, 'characters': characters, 'marks': marks, 'names': names}
+            'about': about, 'characters': characters, 'marks': marks, 'names': names, 'wordbodies': word_bodies}
 commands[sys.argv[2]](sys.argv[1], *sys.argv[3:])

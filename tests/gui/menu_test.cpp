@@ -9,10 +9,12 @@
 
 #include "blocklist_dialog.h"
 #include "characters.h"
+#include "distinct.h"
 #include "export_fixture.h"
 #include "resource.h"
 #include "surnames.h"
 #include "text.h"
+#include "word_bodies.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ HWND FindVisible(const wchar_t* className, int timeoutMs) {
 struct MenuSeen {
   std::vector<std::string> items;  // GBK, separators as ""
   std::vector<UINT> states;
+  std::vector<UINT> pools;  // the states of 字库's items
   RECT place{};
 };
 
@@ -48,6 +51,9 @@ MenuSeen SeeMenu() {
     seen.items.push_back(platform::GbkFromUtf16(text));
     seen.states.push_back(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION));
   }
+  HMENU pools = GetSubMenu(menu, 0);
+  for (int i = 0; i < GetMenuItemCount(pools); ++i)
+    seen.pools.push_back(GetMenuState(pools, static_cast<UINT>(i), MF_BYPOSITION));
   PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
   return seen;
 }
@@ -95,9 +101,10 @@ class MenuTest : public ExportTest {
 };
 
 TEST_F(MenuTest, F10AndTheButtonOpenTheMenuUnderTheButtonWithTheWindowsChoices) {
-  const std::vector<std::string> items = {"字库(&Z)",   "姓氏按人口比例(&S)", "屏蔽字(&B)…",
-                                          "不重复(&U)", "显示拼音(&P)",       "导出为 CSV(&E)…",
-                                          "",           "关于昵称生成器(&A)"};
+  const std::vector<std::string> items = {
+      "字库(&Z)",          "词语网名(&W)", "姓氏按人口比例(&S)", "屏蔽字(&B)…",
+      "不重复(&U)",        "显示拼音(&P)", "导出为 CSV(&E)…",    "",
+      "关于昵称生成器(&A)"};
   RECT button;
   GetWindowRect(Control(Id::菜单), &button);
   MenuSeen seen;
@@ -108,9 +115,13 @@ TEST_F(MenuTest, F10AndTheButtonOpenTheMenuUnderTheButtonWithTheWindowsChoices) 
   EXPECT_EQ(seen.items, items);
   EXPECT_EQ(seen.place.left, button.left);
   EXPECT_EQ(seen.place.top, button.bottom);
-  for (std::size_t i : {1, 3, 4}) EXPECT_FALSE(seen.states[i] & MF_CHECKED) << seen.items[i];
+  for (std::size_t i : {1, 2, 4, 5}) EXPECT_FALSE(seen.states[i] & MF_CHECKED) << seen.items[i];
+  ASSERT_EQ(seen.pools.size(), 7u);  // six pools and a separator
+  for (std::size_t i : {0, 1, 2, 4, 5, 6}) EXPECT_FALSE(seen.pools[i] & MF_GRAYED) << i;
 
-  // A click on 菜单 (a press and a release on it) opens it too, with the choices checked.
+  // A click on 菜单 (a press and a release on it) opens it too, with the choices checked; with
+  // bodies of words, which take no pool, 字库's items greyed.
+  Choose(IDM_WORD_BODIES);
   Choose(IDM_SURNAME_SHARES);
   Choose(IDM_UNIQUE);
   Choose(IDM_READINGS);
@@ -119,7 +130,10 @@ TEST_F(MenuTest, F10AndTheButtonOpenTheMenuUnderTheButtonWithTheWindowsChoices) 
   SendMessageW(Control(Id::菜单), WM_LBUTTONUP, 0, MAKELPARAM(12, 12));
   clicker.join();
   EXPECT_EQ(seen.items, items);
-  for (std::size_t i : {1, 3, 4}) EXPECT_TRUE(seen.states[i] & MF_CHECKED) << seen.items[i];
+  for (std::size_t i : {1, 2, 4, 5}) EXPECT_TRUE(seen.states[i] & MF_CHECKED) << seen.items[i];
+  ASSERT_EQ(seen.pools.size(), 7u);
+  for (std::size_t i : {0, 1, 2, 4, 5, 6}) EXPECT_TRUE(seen.pools[i] & MF_GRAYED) << i;
+  EXPECT_TRUE(seen.pools[0] & MF_CHECKED) << "the pool chosen stays for bodies of characters";
   Pump(50);
   EXPECT_TRUE(IsWindowVisible(window.hwnd())) << "Esc leaves the window as it was";
 
@@ -157,7 +171,7 @@ TEST(ProgramMenu, EachItemIsACommandOfTheWindowAndEachCommandAnItem) {
   std::sort(items.begin(), items.end());
   std::sort(commands.begin(), commands.end());
   EXPECT_EQ(items, commands);
-  EXPECT_EQ(items.size(), 12u);
+  EXPECT_EQ(items.size(), 13u);
 }
 
 TEST_F(MenuTest, EachPoolIsDrawnFromAndTheDefaultIsTheWindows) {
@@ -476,6 +490,79 @@ TEST_F(MenuTest, AHeadChangedDuringARunToOneTooSmallEndsItWithAMessage) {
                          " 个昵称后停止：不重复：换成“指定前缀”后只能再生成 1849 个没有出现过的昵称，还差 " +
                          std::to_string(500000 - made) + " 个。");
   EXPECT_TRUE(IsWindowEnabled(Control(Id::按钮_生成)));
+}
+
+// 词语网名: bodies of the lexicon's words within the bounds, each marked word by word for its
+// reading; counted exactly without repeats; bounds no body fits refused; off again, characters.
+TEST_F(MenuTest, WordBodiesAreTheLexiconsWordsWithinTheBounds) {
+  Choose(IDM_WORD_BODIES);
+  EXPECT_TRUE(window.choices().wordBodies);
+  Options("20000", "6", "2");
+  Click(Id::选择框_随机姓氏);
+  ASSERT_TRUE(Generate());
+  auto names = Nicknames();
+  ASSERT_EQ(names.size(), 20000u);
+  const nickname::WordBodies bodies(*nickname::LexiconOf(nickname::BodyKind::Words), nickname::Lengths(2, 6),
+                                    {});
+  for (const std::string& name : names) ASSERT_TRUE(bodies.Holds(name.substr(2))) << name;
+  std::vector<nickname::ReadingMark> marks;
+  window.rows().Copy(0, 0, &marks);
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].surname, 2u);
+  EXPECT_EQ(marks[0].words & 1, 1u) << "marked word by word";
+
+  Click(Id::选择框_随机姓氏);
+  Choose(IDM_UNIQUE);
+  Options("173", "1", "1");
+  ASSERT_TRUE(Generate());
+  names = Nicknames();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 173u);
+  Options("174", "1", "1");
+  EXPECT_EQ(GenerateRefused(),
+            "不重复：这些选项只能生成 173 个不同的昵称，少于要生成的 174 个。\r\n请修改选项后再生成。");
+  Options("5", "12", "15");
+  EXPECT_EQ(GenerateRefused(), "没有这个字数的词语网名：词语网名有 1 至 9 个字。\r\n请修改选项后再生成。");
+  EXPECT_EQ(window.rows().size(), 173u) << "the list stays";
+
+  Choose(IDM_WORD_BODIES);
+  Options("1849", "1", "1");
+  ASSERT_TRUE(Generate());
+  names = Nicknames();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 1849u) << "the window's own characters";
+}
+
+// Without repeats, a head changed during a run of words to one that cannot give the rest ends it:
+// the prefix 小 gives the bodies of one and two characters, each once, none made yet.
+TEST_F(MenuTest, AHeadChangedDuringARunOfWordsToOneTooSmallEndsIt) {
+  nickname::Recipe prefixed;
+  prefixed.Body = nickname::BodyKind::Words;
+  prefixed.Head = nickname::HeadKind::Prefix;
+  prefixed.PrefixText = "小";
+  prefixed.LengthBound1 = 1;
+  prefixed.LengthBound2 = 2;
+  const std::uint64_t left = nickname::DistinctNicknames(prefixed);
+  ASSERT_GT(left, 10000u);
+  Choose(IDM_WORD_BODIES);
+  Choose(IDM_UNIQUE);
+  Options("500000", "1", "2");  // 432 compound surnames, some 20,000 bodies
+  SetText(Id::编辑框_指定前缀, "小");
+  Click(Id::选择框_随机复姓);
+  Click(Id::按钮_生成);
+  ASSERT_TRUE(PumpUntil([&] { return window.rows().size() >= 1000; }));
+  std::string message;
+  std::atomic<bool> answered{false};
+  std::thread user([&] {
+    message = AnswerMessage(window.hwnd(), 60000);
+    answered = true;
+  });
+  Click(Id::选择框_指定前缀);
+  PumpUntil([&] { return answered.load(); }, 90000);
+  user.join();
+  ASSERT_TRUE(AwaitRun());
+  std::size_t made = window.rows().size();
+  EXPECT_EQ(message, "生成了 " + std::to_string(made) + " 个昵称后停止：不重复：换成“指定前缀”后只能再生成 " +
+                         std::to_string(left) + " 个没有出现过的昵称，还差 " + std::to_string(500000 - made) +
+                         " 个。");
 }
 
 TEST_F(MenuTest, ReadingsShowInATipOverTheirRowAndGoIntoTheCsv) {
