@@ -133,6 +133,7 @@ void Run(int count, int shortest, int longest, const std::string& mode) {
     window.OnProgramMenuCommand(IDM_POOL_MALE_NAMES);
     window.OnProgramMenuCommand(IDM_SURNAME_SHARES);
   }
+  if (mode == "wordbodies") window.OnProgramMenuCommand(IDM_WORD_BODIES);
   SetWindowTextW(window.Control(shell::ControlId::编辑框_生成数), std::to_wstring(count).c_str());
   SetWindowTextW(window.Control(shell::ControlId::编辑框_字数1), std::to_wstring(shortest).c_str());
   SetWindowTextW(window.Control(shell::ControlId::编辑框_字数2), std::to_wstring(longest).c_str());
@@ -201,10 +202,11 @@ void Run(int count, int shortest, int longest, const std::string& mode) {
       "%9d nicknames of %d-%d%s: %6.2f s until the list shows them all; peak memory %6.1f MB; "
       "slowest answer during the run %llu ms; copying them all %s\n",
       count, shortest, longest,
-      menu              ? " (common, 100 blocked, unique)"
-      : mode == "words" ? " (10,000 words blocked)"
-      : mode == "names" ? " (surnames by population, men's names)"
-                        : "",
+      menu                   ? " (common, 100 blocked, unique)"
+      : mode == "words"      ? " (10,000 words blocked)"
+      : mode == "names"      ? " (surnames by population, men's names)"
+      : mode == "wordbodies" ? " (bodies of words)"
+                             : "",
       elapsed / 1000.0, memory.PeakPagefileUsage / 1048576.0, slowest.load(), copying.c_str());
   std::fflush(stdout);
 }
@@ -223,10 +225,11 @@ int main(int argc, char** argv) {
       continue;
     }
     Run(count, shortest, longest,
-        argument.ends_with(":menu")    ? "menu"
-        : argument.ends_with(":words") ? "words"
-        : argument.ends_with(":names") ? "names"
-                                       : "");
+        argument.ends_with(":menu")         ? "menu"
+        : argument.ends_with(":words")      ? "words"
+        : argument.ends_with(":names")      ? "names"
+        : argument.ends_with(":wordbodies") ? "wordbodies"
+                                            : "");
   }
   if (argc < 2) {
     Run(100000, 2, 3, "");

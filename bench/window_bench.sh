@@ -75,7 +75,7 @@ for build in "${builds[@]}"; do
   tests/gui/layout_places.sh "$dir/tests/layout_places.exe" "$NICKNAME_LAYOUT_PLACES" "$root" >/dev/null
   source tests/gui/xdo.sh
   echo "== $build: window_bench.exe"
-  scripts/wine-run.sh "$dir/bench/window_bench.exe" 100000 1000000 1000000:2-3:menu 1000000:2-3:words 1000000:1-2:names 1000000:50-50 | tr -d '\r'
+  scripts/wine-run.sh "$dir/bench/window_bench.exe" 100000 1000000 1000000:2-3:menu 1000000:2-3:words 1000000:1-2:names 1000000:2-6:wordbodies 1000000:50-50 | tr -d '\r'
 
   echo "== $build: real input during runs ($tries tries)"
   start

@@ -30,6 +30,10 @@ using results::RowWriter;
 
 namespace {
 
+// Every nickname is drawn kSlack bytes or more before its buffer's end, and a draw writes up to
+// kOverrun bytes past the nickname.
+static_assert(kSlack >= nickname::NicknameDrawer::kOverrun);
+
 // An array of T that grows by doubling, kept across chunks.
 template <typename T>
 class Buffer {

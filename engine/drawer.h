@@ -53,8 +53,12 @@ class NicknameDrawer {
   // Whether a nickname holds a blocked word: it is drawn again whole.
   bool Blocked(std::string_view nickname) const { return blocked_ && blocked_->Holds(nickname); }
 
-  // Writes one nickname with the head at out, which has room for MaxBytes(head); returns its
-  // end. mark, when given, receives how it is read. The source is taken by value, and the
+  // A draw may write up to kOverrun bytes past the nickname's end (a word is moved that many
+  // bytes at a time).
+  static constexpr std::size_t kOverrun = WordBodies::kOverrun;
+
+  // Writes one nickname with the head at out, which has room for MaxBytes(head) and kOverrun
+  // bytes more; returns its end. mark, when given, receives how it is read. The source is taken by value, and the
   // drawing is put in place where it is called: its state stays in registers, and a loop that
   // draws nicknames pays no call for each.
   template <class Draws>
@@ -83,7 +87,7 @@ class NicknameDrawer {
     }
     if (mark) {
       mark->body = static_cast<std::uint32_t>(out - start);
-      mark->surname = IsSurnameHead(head) ? mark->body : 0;
+      mark->surname = IsSurnameHead(head);
       mark->words = 0;
     }
     if (words_) return Put(words_->Draw(out, draws, mark ? &mark->words : nullptr), suffix_);

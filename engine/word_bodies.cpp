@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "characters.h"
@@ -64,67 +65,83 @@ WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vecto
     }
     return at->second;
   };
-  // The list of a place's classes with one length, made once.
-  std::map<std::pair<std::uint32_t, std::size_t>, std::uint32_t> listIds;
-  auto listOf = [&](std::uint32_t classes, std::size_t length) {
-    auto [at, added] = listIds.try_emplace({classes, length}, static_cast<std::uint32_t>(lists_.size()));
+  // The list of a place's classes with one length, its words written twice where the place after
+  // repeats them; made once.
+  std::map<std::tuple<std::uint32_t, std::size_t, bool>, std::uint32_t> listIds;
+  auto listOf = [&](std::uint32_t classes, std::size_t length, bool twice) {
+    auto [at, added] =
+        listIds.try_emplace({classes, length, twice}, static_cast<std::uint32_t>(lists_.size()));
     if (added) {
-      List list{static_cast<std::uint32_t>(words_.size()), 0};
+      List list{static_cast<std::uint32_t>(words_.size()), 0, Divisor()};
       for (std::string_view word : wordsOf(classes)) {
-        if (word.size() != 2 * length) continue;
-        words_.push_back(word);
+        if (word.size() != 2 * length || (twice ? 2 : 1) * word.size() > kOverrun) continue;
+        Word put{};
+        std::memcpy(put.bytes, word.data(), word.size());
+        put.marks = static_cast<std::uint16_t>(1u << length);
+        if (twice) {
+          std::memcpy(put.bytes + word.size(), word.data(), word.size());
+          put.marks |= static_cast<std::uint16_t>(1u << 2 * length);
+        }
+        put.size = static_cast<std::uint8_t>((twice ? 2 : 1) * word.size());
+        words_.push_back(put);
         ++list.size;
       }
       lists_.push_back(list);
     }
     return at->second;
   };
-  const std::uint32_t again = static_cast<std::uint32_t>(lists_.size());
-  lists_.push_back({});
+  // The empty word of the places a shape has beyond its pattern's.
+  const auto none = static_cast<std::uint32_t>(lists_.size());
+  lists_.push_back({static_cast<std::uint32_t>(words_.size()), 1, Divisor()});
+  words_.push_back({});
 
   std::map<std::pair<std::uint32_t, bool>, std::uint32_t> tries;  // by classes and doubling
+  std::vector<std::vector<std::uint32_t>> shapePlaces;            // by shape, before they are padded
   for (const WordPattern& pattern : lexicon.patterns) {
-    const std::span<const WordPlace> places = pattern.places;
-    std::vector<std::size_t> longestWord(places.size(), 0);
-    for (std::size_t p = 0; p < places.size(); ++p) {
-      for (std::string_view word : wordsOf(places[p].classes))
-        longestWord[p] = std::max(longestWord[p], word.size() / 2);
+    // The places a word is drawn for: a place the next repeats takes its words written twice.
+    struct Drawn {
+      std::uint32_t classes;
+      bool twice;
+      std::size_t longest = 0;  // characters of its longest word
+    };
+    std::vector<Drawn> drawn;
+    for (std::size_t p = 0; p < pattern.places.size(); ++p) {
+      if (pattern.places[p].classes == 0) continue;
+      Drawn place{pattern.places[p].classes,
+                  p + 1 < pattern.places.size() && pattern.places[p + 1].classes == 0};
+      for (std::string_view word : wordsOf(place.classes))
+        place.longest = std::max(place.longest, word.size() / 2);
+      drawn.push_back(place);
     }
     // Every shape, the first place's length slowest.
     const auto shapeBegin = static_cast<std::uint32_t>(shapes_.size());
     std::uint64_t bodies = 0;
     std::int64_t shortest = kLongest, longest = 0;
-    std::vector<std::uint32_t> chosen(places.size());
-    std::function<void(std::size_t, std::int64_t, std::size_t, std::uint64_t)> shape =
-        [&](std::size_t p, std::int64_t total, std::size_t before, std::uint64_t product) {
-          if (p == places.size()) {
+    std::vector<std::uint32_t> chosen(drawn.size());
+    std::function<void(std::size_t, std::int64_t, std::uint64_t)> shape =
+        [&](std::size_t p, std::int64_t total, std::uint64_t product) {
+          if (p == drawn.size()) {
             if (total < lengths.lo) return;
-            shapes_.push_back({bodies, static_cast<std::uint32_t>(places_.size()),
-                               static_cast<std::uint32_t>(places_.size() + places.size())});
-            places_.insert(places_.end(), chosen.begin(), chosen.end());
+            shapes_.push_back({bodies, 0});
+            shapePlaces.push_back(chosen);
             bodies = SaturatingAdd(bodies, product);
             shortest = std::min(shortest, total);
             longest = std::max(longest, total);
             return;
           }
-          if (places[p].classes == 0) {
-            chosen[p] = again;
-            if (total + static_cast<std::int64_t>(before) <= hi)
-              shape(p + 1, total + static_cast<std::int64_t>(before), before, product);
-            return;
-          }
-          for (std::size_t length = 1; length <= longestWord[p]; ++length) {
-            if (total + static_cast<std::int64_t>(length) > hi) break;
-            std::uint32_t list = listOf(places[p].classes, length);
+          for (std::size_t length = 1; length <= drawn[p].longest; ++length) {
+            const auto characters = static_cast<std::int64_t>((drawn[p].twice ? 2 : 1) * length);
+            if (total + characters > hi) break;
+            const std::uint32_t list = listOf(drawn[p].classes, length, drawn[p].twice);
             if (lists_[list].size == 0) continue;
             chosen[p] = list;
-            shape(p + 1, total + static_cast<std::int64_t>(length), length,
-                  SaturatingMultiply(product, lists_[list].size));
+            shape(p + 1, total + characters, SaturatingMultiply(product, lists_[list].size));
           }
         };
-    if (!places.empty() && places[0].classes != 0) shape(0, 0, 0, 1);
+    if (!pattern.places.empty() && pattern.places[0].classes != 0) shape(0, 0, 1);
     if (shapes_.size() == shapeBegin || pattern.weight == 0) {
       shapes_.resize(shapeBegin);
+      shapePlaces.resize(shapeBegin);
       continue;
     }
     shortest_ =
@@ -133,21 +150,22 @@ WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vecto
     const bool wide = bodies > std::uint64_t{1} << kIndexBits;
     const std::uint64_t range = std::uint64_t{1} << (wide ? kWideIndexBits : kIndexBits);
     const std::uint32_t weightEnd = (patterns_.empty() ? 0 : patterns_.back().weightEnd) + pattern.weight;
-    patterns_.push_back({weightEnd, pattern.weight, bodies, range - range % bodies,
-                         static_cast<std::uint32_t>(shapes_.size()), wide});
+    patterns_.push_back(
+        {weightEnd, pattern.weight, Divisor(bodies), range - range % bodies, shapeBegin, wide});
+    shapesEach_ = std::max(shapesEach_, static_cast<std::uint32_t>(shapes_.size() - shapeBegin));
+    placesEach_ = std::max(placesEach_, static_cast<std::uint32_t>(drawn.size()));
 
-    // The pattern's places for the automaton: a place the next repeats holds its words doubled.
+    // The pattern's places for the automaton: the words of each place it draws, as drawn.
     firstPlaces_.push_back(static_cast<std::uint32_t>(nfaPlaces_.size()));
     std::vector<Place> own;
-    for (std::size_t p = 0; p < places.size(); ++p) {
-      if (places[p].classes == 0) continue;
-      const bool doubled = p + 1 < places.size() && places[p + 1].classes == 0;
-      auto [at, added] = tries.try_emplace({places[p].classes, doubled}, 0);
+    for (const Drawn& place : drawn) {
+      auto [at, added] = tries.try_emplace({place.classes, place.twice}, 0);
       std::uint32_t fewest = 0;
       std::vector<std::string> texts;
-      for (std::string_view word : wordsOf(places[p].classes)) {
+      for (std::string_view word : wordsOf(place.classes)) {
         std::string text(word);
-        if (doubled) text += word;
+        if (place.twice) text += word;
+        if (text.size() > kOverrun) continue;
         fewest = fewest == 0 ? static_cast<std::uint32_t>(text.size())
                              : std::min(fewest, static_cast<std::uint32_t>(text.size()));
         texts.push_back(std::move(text));
@@ -163,9 +181,30 @@ WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vecto
     }
     nfaPlaces_.insert(nfaPlaces_.end(), own.begin(), own.end());
   }
+  // Every pattern gets as many shapes, and every shape as many places: the draw then takes the
+  // same steps for any of them.
+  std::vector<Shape> padded;
+  for (std::size_t p = 0; p < patterns_.size(); ++p) {
+    const std::uint32_t begin = patterns_[p].shapeBegin;
+    const auto end =
+        static_cast<std::uint32_t>(p + 1 < patterns_.size() ? patterns_[p + 1].shapeBegin : shapes_.size());
+    patterns_[p].shapeBegin = static_cast<std::uint32_t>(padded.size());
+    for (std::uint32_t k = begin; k < end; ++k) {
+      padded.push_back({shapes_[k].first, static_cast<std::uint32_t>(places_.size())});
+      places_.insert(places_.end(), shapePlaces[k].begin(), shapePlaces[k].end());
+      places_.resize(places_.size() + placesEach_ - shapePlaces[k].size(), none);
+    }
+    padded.resize(padded.size() + shapesEach_ - (end - begin),
+                  {std::numeric_limits<std::uint64_t>::max(), 0});
+  }
+  shapes_ = std::move(padded);
+  for (List& list : lists_) list.divisor = Divisor(std::max(list.size, 1u));
   if (!patterns_.empty()) {
     weights_ = patterns_.back().weightEnd;
     patternLimit_ = 32768 - 32768 % weights_;
+    weightModulus_ = DrawModulus(weights_);
+    for (std::uint16_t p = 0; p < patterns_.size(); ++p)
+      patternOf_.insert(patternOf_.end(), patterns_[p].weight, p);
   }
 }
 
@@ -306,7 +345,7 @@ bool WordBodies::Holds(std::string_view text) const {
 std::uint64_t WordBodies::Rarest() const {
   std::uint64_t rarest = 0;
   for (const Pattern& pattern : patterns_) {
-    const std::uint64_t chance = SaturatingMultiply(weights_, pattern.bodies);
+    const std::uint64_t chance = SaturatingMultiply(weights_, pattern.bodies.n);
     rarest = std::max(rarest, chance / pattern.weight + (chance % pattern.weight != 0));
   }
   return rarest;

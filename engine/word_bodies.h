@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "random.h"
@@ -41,6 +42,9 @@ class WordBodies {
  public:
   // The longest body of words: one bit a character marks where its words begin.
   static constexpr std::int32_t kLongest = 31;
+  // A word is moved this many bytes at a time: a draw writes up to as many past the body's end,
+  // and a word of more (more than four characters, or two written twice) is left out.
+  static constexpr std::size_t kOverrun = 8;
 
   WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vector<std::uint16_t>& excluded);
 
@@ -53,28 +57,33 @@ class WordBodies {
   // Writes a body at out; returns its end. starts, when given, receives a bit for each character
   // where a word begins, and one for where the body ends: bit 0 and the length's bit at least.
   template <class Draws>
-  char* Draw(char* out, Draws& draws, std::uint32_t* starts = nullptr) const {
+  [[gnu::always_inline]] char* Draw(char* out, Draws& draws, std::uint32_t* starts = nullptr) const {
     std::uint32_t r = draws.Character();
     while (r >= patternLimit_) r = draws.Character();
-    r %= weights_;
-    const Pattern* pattern = patterns_.data();
-    while (r >= pattern->weightEnd) ++pattern;
+    const Pattern* pattern = patterns_.data() + patternOf_[weightModulus_(r)];
     std::uint64_t i = Index(draws, *pattern);
-    const Shape* shape = shapes_.data() + pattern->shapeEnd - 1;
-    while (shape->first > i) --shape;
+    // The last shape that begins at i or before: every pattern has as many shapes (the last
+    // ones never begin), so the search takes the same steps every time, and no branch on where
+    // it stands.
+    const Shape* shape = shapes_.data() + pattern->shapeBegin;
+    for (std::uint32_t n = shapesEach_; n > 1;) {
+      const std::uint32_t half = n / 2;
+      shape = shape[half].first <= i ? shape + half : shape;
+      n -= half;
+    }
     i -= shape->first;
-    char* const start = out;
-    std::uint32_t marks = 1;
-    std::string_view word;
-    for (std::uint32_t p = shape->placeBegin; p < shape->placeEnd; ++p) {
-      const List& list = lists_[places_[p]];
-      if (list.size != 0) {
-        word = words_[list.begin + static_cast<std::uint32_t>(i % list.size)];
-        i /= list.size;
-      }
-      std::memcpy(out, word.data(), word.size());
-      out += word.size();
-      marks |= std::uint32_t{1} << ((out - start) / 2);
+    // Every shape has as many places, the last ones of an empty word.
+    const std::uint32_t* place = places_.data() + shape->placeBegin;
+    std::uint32_t marks = 1, characters = 0;
+    for (std::uint32_t p = 0; p < placesEach_; ++p) {
+      const List& list = lists_[place[p]];
+      auto [quotient, remainder] = list.divisor.Divide(i, pattern->wide);
+      const Word& word = words_[list.begin + static_cast<std::uint32_t>(remainder)];
+      std::memcpy(out, word.bytes, sizeof word.bytes);
+      out += word.size;
+      marks |= std::uint32_t{word.marks} << characters;
+      characters += word.size / 2u;
+      i = quotient;
     }
     if (starts) *starts = marks;
     return out;
@@ -90,19 +99,48 @@ class WordBodies {
   std::uint64_t Rarest() const;
 
  private:
-  struct List {  // words_[begin] up to words_[begin + size]; none: the word before, again
+  // A word of a place, moved kOverrun bytes at a time: its bytes, and a bit for each character
+  // of it after which a word ends (two for a word written twice).
+  struct Word {
+    char bytes[kOverrun];
+    std::uint8_t size;
+    std::uint16_t marks;
+  };
+  // A divisor n of numbers below 2^30 (a pattern that is not wide), or of any (a wide one): i / n
+  // and i mod n, below 2^30 by a multiplication where the compiler has 128-bit products (exact:
+  // i * inverse / 2^62 is within 2^-32 of i / n).
+  struct Divisor {
+    std::uint64_t n = 1;
+    std::uint64_t inverse = std::uint64_t{1} << 62;  // 2^62 / n, rounded up
+    explicit Divisor(std::uint64_t divisor = 1)
+        : n(divisor), inverse(((std::uint64_t{1} << 62) + divisor - 1) / divisor) {}
+    std::pair<std::uint64_t, std::uint64_t> Divide(std::uint64_t i, bool wide) const {
+      if (!wide) {
+#if defined(__SIZEOF_INT128__)
+        const auto quotient = static_cast<std::uint64_t>((static_cast<unsigned __int128>(i) * inverse) >> 62);
+        return {quotient, i - quotient * n};
+#else
+        const auto narrow = static_cast<std::uint32_t>(i), divisor = static_cast<std::uint32_t>(n);
+        return {narrow / divisor, narrow % divisor};
+#endif
+      }
+      return {i / n, i % n};
+    }
+  };
+  struct List {  // words_[begin] up to words_[begin + size]
     std::uint32_t begin = 0, size = 0;
+    Divisor divisor;
   };
   struct Shape {
-    std::uint64_t first;  // the index of its first body among its pattern's
-    std::uint32_t placeBegin, placeEnd;
+    std::uint64_t first;  // the index of its first body among its pattern's; UINT64_MAX: none
+    std::uint32_t placeBegin;
   };
   struct Pattern {
     std::uint32_t weightEnd;  // the weights of it and the patterns before it
     std::uint32_t weight;
-    std::uint64_t bodies;
+    Divisor bodies;
     std::uint64_t limit;  // an index draw at or above it is drawn again
-    std::uint32_t shapeEnd;
+    std::uint32_t shapeBegin;
     bool wide;  // more than 2^30 bodies: 60-bit index draws
   };
   template <class Draws>
@@ -114,7 +152,7 @@ class WordBodies {
         x = x << 15 | draws.Character();
         x = x << 15 | draws.Character();
       }
-      if (x < pattern.limit) return x % pattern.bodies;
+      if (x < pattern.limit) return pattern.bodies.Divide(x, pattern.wide).second;
     }
   }
 
@@ -153,12 +191,16 @@ class WordBodies {
   // The distinct texts of the heads, when given, followed by a body.
   std::uint64_t Count(const Trie* heads) const;
 
-  std::vector<std::string_view> words_;
+  std::vector<Word> words_;
   std::vector<List> lists_;
   std::vector<std::uint32_t> places_;  // by place of a shape: its list
+  std::uint32_t placesEach_ = 0;       // places a shape has
   std::vector<Shape> shapes_;
+  std::uint32_t shapesEach_ = 0;  // shapes a pattern has
   std::vector<Pattern> patterns_;
   std::uint32_t weights_ = 1;
+  DrawModulus weightModulus_;
+  std::vector<std::uint16_t> patternOf_;  // by r mod W: the pattern it draws
   std::uint32_t patternLimit_ = 0;
   std::int32_t shortest_ = 0, longest_ = 0;
   std::uint32_t lo_ = 0, hi_ = 0;  // bytes

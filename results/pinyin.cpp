@@ -94,7 +94,7 @@ std::string PinyinReader::Character(std::uint16_t code) const {
 }
 
 char* PinyinReader::Write(std::string_view nickname, const nickname::ReadingMark& mark, char* out) const {
-  const std::size_t surnameBytes = mark.surname;
+  const std::size_t surnameBytes = mark.SurnameBytes();
   const bool spaced = style_ == PinyinStyle::Marks;
   bool first = true;
   bool inText = false;  // within a run of characters without a reading, kept together

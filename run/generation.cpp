@@ -16,11 +16,12 @@ namespace nickname {
 
 namespace {
 
-// Room for the longest nickname of any head: the head may change during the run.
+// Room for the longest nickname of any head (the head may change during the run), and for what a
+// draw writes past its end.
 std::string NicknameBuffer(const NicknameDrawer& drawer) {
   std::uint64_t most = 0;
   for (HeadKind kind : kHeadKinds) {
-    most = std::max(most, drawer.MaxBytes(kind));
+    most = std::max(most, drawer.MaxBytes(kind) + NicknameDrawer::kOverrun);
   }
   // With 32-bit sizes a body of a billion characters does not fit: never let the size wrap.
   if (most > std::string().max_size()) throw std::bad_alloc();

@@ -29,7 +29,7 @@ std::string Csv(const std::vector<std::string_view>& nicknames, const nickname::
 
 TEST(CsvWriter, TakesItsHeaderByteOrderMarkAndLineEndFromTheStyle) {
   const std::vector<std::string_view> nicknames = {"单单", "a,\"b\"", "", "line\r\nbreak"};
-  const nickname::ReadingMark marks[] = {{2, 2, 0}, {}, {}, {}};
+  const nickname::ReadingMark marks[] = {{2, 1, 0}, {}, {}, {}};
   const std::string header = U8(u8"序号,昵称"), withReading = U8(u8"序号,昵称,拼音");
   const results::CsvStyle window{header, withReading, true};
   EXPECT_EQ(Csv(nicknames, marks, window),

@@ -35,7 +35,7 @@ struct Drawn {
 
 Drawn DrawOne(const Recipe& recipe, const std::vector<std::uint32_t>& values) {
   NicknameDrawer drawer(recipe);
-  std::string out(drawer.MaxBytes(), '\0');
+  std::string out(drawer.MaxBytes() + NicknameDrawer::kOverrun, '\0');
   std::size_t next = 0;
   std::string calls;
   char* end = drawer.Draw(out.data(), Scripted{&values, &next, &calls});

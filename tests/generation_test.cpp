@@ -244,7 +244,7 @@ TEST_F(Generation, BodiesComeFromThePoolLessTheExcludedAndSurnamesAreMarked) {
   auto entries = SurnameEntries(HeadKind::CompoundSurname);
   for (std::size_t i = 0; i < list.rows.size(); ++i) {
     const std::string& name = list.rows[i][1];
-    std::uint32_t surname = list.marks[i].surname;
+    std::uint32_t surname = list.marks[i].SurnameBytes();
     ASSERT_NE(std::find(entries.begin(), entries.end(), name.substr(0, surname)), entries.end()) << name;
     for (std::size_t at = surname; at < name.size(); at += 2) {
       std::uint16_t code = CodeAt(name, at);
@@ -257,7 +257,7 @@ TEST_F(Generation, BodiesComeFromThePoolLessTheExcludedAndSurnamesAreMarked) {
   head = HeadKind::Prefix;
   options.PrefixText = "小";
   Generate();
-  EXPECT_EQ(std::count_if(list.marks.begin(), list.marks.end(), [](auto m) { return m.surname == 0; }), 3000)
+  EXPECT_EQ(std::count_if(list.marks.begin(), list.marks.end(), [](auto m) { return m.SurnameBytes() == 0; }), 3000)
       << "a prefix is no surname";
 }
 

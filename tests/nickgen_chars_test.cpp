@@ -242,26 +242,26 @@ TEST(NickgenPinyin, ReadsSurnamesAsSurnamesWordsAsTheirLexiconDoesAndTheRestAsUs
     std::string marks, ascii;
   };
   // A body of words: a bit where each word begins, and where the body ends.
-  auto words = [](std::uint32_t surname, std::uint32_t body, std::initializer_list<std::uint32_t> starts) {
-    nickname::ReadingMark mark{surname, body, 0};
+  auto words = [](bool surname, std::uint32_t body, std::initializer_list<std::uint32_t> starts) {
+    nickname::ReadingMark mark{body, surname, 0};
     for (std::uint32_t at : starts) mark.words |= std::uint32_t{1} << at;
     return mark;
   };
   const std::vector<Case> cases = {
-      {"欧阳明月", {4, 4}, U8(u8"ōu yáng míng yuè"), "ouyangmingyue"},
-      {"单单", {2, 2}, U8(u8"shàn dān"), "shandan"},
+      {"欧阳明月", {4, 1}, U8(u8"ōu yáng míng yuè"), "ouyangmingyue"},
+      {"单单", {2, 1}, U8(u8"shàn dān"), "shandan"},
       {"单单", {}, U8(u8"dān dān"), "dandan"},
-      {"万俟女", {4, 4}, U8(u8"mò qí nǚ"), "moqinv"},
-      {"尉迟绿", {4, 4}, U8(u8"yù chí lǜ"), "yuchilv"},
-      {"曾小x", {2, 2}, U8(u8"zēng xiǎo x"), "zengxiaox"},
+      {"万俟女", {4, 1}, U8(u8"mò qí nǚ"), "moqinv"},
+      {"尉迟绿", {4, 1}, U8(u8"yù chí lǜ"), "yuchilv"},
+      {"曾小x", {2, 1}, U8(u8"zēng xiǎo x"), "zengxiaox"},
       {"小★ab", {}, U8(u8"xiǎo ★ab"), U8(u8"xiao★ab")},
       // Words as the lexicon reads them: 长河 cháng, 朝阳 zhāo, 重逢 chóng, 仔 zǎi, 月亮 liang;
       // their characters alone are read zhǎng, cháo, zhòng, zǐ and liàng.
-      {"单朝阳仔", words(2, 2, {0, 2, 3}), U8(u8"shàn zhāo yáng zǎi"), "shanzhaoyangzai"},
-      {"单朝阳仔", {2, 2}, U8(u8"shàn cháo yáng zǐ"), "shanchaoyangzi"},
-      {"长河的月亮", words(0, 0, {0, 2, 3, 5}), U8(u8"cháng hé de yuè liang"), "changhedeyueliang"},
-      {"小x重逢长河", words(0, 3, {0, 2, 4}), U8(u8"xiǎo x chóng féng cháng hé"), "xiaoxchongfengchanghe"},
-      {"重逢长河", words(0, 0, {0, 4}), U8(u8"zhòng féng zhǎng hé"), "zhongfengzhanghe"},  // not a word
+      {"单朝阳仔", words(true, 2, {0, 2, 3}), U8(u8"shàn zhāo yáng zǎi"), "shanzhaoyangzai"},
+      {"单朝阳仔", {2, 1}, U8(u8"shàn cháo yáng zǐ"), "shanchaoyangzi"},
+      {"长河的月亮", words(false, 0, {0, 2, 3, 5}), U8(u8"cháng hé de yuè liang"), "changhedeyueliang"},
+      {"小x重逢长河", words(false, 3, {0, 2, 4}), U8(u8"xiǎo x chóng féng cháng hé"), "xiaoxchongfengchanghe"},
+      {"重逢长河", words(false, 0, {0, 4}), U8(u8"zhòng féng zhǎng hé"), "zhongfengzhanghe"},  // not a word
   };
   auto read = [](const results::PinyinReader& reader, std::string_view nickname, nickname::ReadingMark mark) {
     std::string reading(reader.MaxSize(nickname.size(), 1), '\0');

@@ -178,7 +178,7 @@ TEST_F(Nickgen, HelpVersionAndDefaults) {
   EXPECT_EQ(RunTool({"-h", "--bogus"}).code, 0) << "--help wins over unknown words";
   EXPECT_EQ(RunTool({"-h", "-n", "bad"}).code, 2) << "but not over a bad value";
   EXPECT_EQ(RunTool({"-n", "bad", "-h"}).code, 2);
-  EXPECT_EQ(RunTool({"--version"}).out, "nickgen 2.0.0\n");
+  EXPECT_EQ(RunTool({"--version"}).out, "nickgen 2.1.0\n");
 
   Result defaults = RunTool({"-e", "gbk"});
   ASSERT_EQ(defaults.code, 0);

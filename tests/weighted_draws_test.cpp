@@ -28,7 +28,7 @@ struct Seeded {
 // How often each two-byte code stands in count nicknames of the recipe.
 std::map<std::uint16_t, std::uint64_t> CodesDrawn(const Recipe& recipe, int count, std::uint32_t seed) {
   NicknameDrawer drawer(recipe);
-  std::string out(drawer.MaxBytes(), '\0');
+  std::string out(drawer.MaxBytes() + NicknameDrawer::kOverrun, '\0');
   std::map<std::uint16_t, std::uint64_t> seen;
   for (int i = 0; i < count; ++i) {
     char* end = drawer.Draw(out.data(), Seeded{&seed});
@@ -166,7 +166,7 @@ TEST(WeightedPools, ACharacterTakesOneDrawAndASurnameByShareOne) {
   const std::uint32_t firstSurname = kSurnameShares[0].steps, firstCharacter = kGivenFemale[0].steps;
   std::vector<std::uint32_t> values = {0, firstCharacter - 1, firstCharacter};
   NicknameDrawer drawer(recipe);
-  std::string out(drawer.MaxBytes(), '\0');
+  std::string out(drawer.MaxBytes() + NicknameDrawer::kOverrun, '\0');
   std::size_t next = 0;
   struct Scripted {
     const std::vector<std::uint32_t>* values;

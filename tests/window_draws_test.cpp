@@ -75,7 +75,7 @@ TEST_F(ClockDraws, StayInRangeAndVaryEvenWhenTheCounterStandsStill) {
 // Nicknames of a recipe drawn as the window draws them.
 std::vector<std::string> WindowNicknames(const Recipe& recipe, int count) {
   NicknameDrawer drawer(recipe);
-  std::string out(drawer.MaxBytes(), '\0');
+  std::string out(drawer.MaxBytes() + NicknameDrawer::kOverrun, '\0');
   std::vector<std::string> drawn;
   for (int i = 0; i < count; ++i) drawn.emplace_back(out.data(), drawer.Draw(out.data(), WindowDraws()));
   return drawn;

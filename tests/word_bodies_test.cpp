@@ -150,7 +150,7 @@ TEST(WordBodies, DrawAPatternByItsWeightAndEachOfItsBodiesAsOftenAsAnother) {
     const WordBodies bodies(kApart, lengths, {});
     std::map<std::string, int> drawn;
     Seeded draws{2026};
-    char out[16];
+    char out[64];
     for (int i = 0; i < 360000; ++i) ++drawn[std::string(out, bodies.Draw(out, draws))];
     return drawn;
   };
@@ -193,7 +193,7 @@ TEST(WordBodies, EveryNicknameOfTheShippedLexiconParsesBackIntoItsPatternsWords)
   recipe.LengthBound2 = 2;
   recipe.SuffixText = "君";
   const NicknameDrawer drawer(recipe);
-  std::string out(drawer.MaxBytes(), '\0');
+  std::string out(drawer.MaxBytes() + NicknameDrawer::kOverrun, '\0');
   std::vector<int> made(patterns.size());
   std::set<std::string> distinct;
   Seeded draws{43};
@@ -201,7 +201,7 @@ TEST(WordBodies, EveryNicknameOfTheShippedLexiconParsesBackIntoItsPatternsWords)
     ReadingMark mark;
     const std::string nickname(out.data(), drawer.Draw(out.data(), draws, &mark));
     draws.Next();  // a source for each nickname, as nickgen's are
-    ASSERT_EQ(mark.surname, 2u);
+    ASSERT_EQ(mark.SurnameBytes(), 2u);
     ASSERT_EQ(mark.body, 2u);
     ASSERT_EQ(nickname.substr(nickname.size() - 2), "君");
     const std::string body = nickname.substr(2, nickname.size() - 4);

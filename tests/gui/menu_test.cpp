@@ -508,7 +508,7 @@ TEST_F(MenuTest, WordBodiesAreTheLexiconsWordsWithinTheBounds) {
   std::vector<nickname::ReadingMark> marks;
   window.rows().Copy(0, 0, &marks);
   ASSERT_EQ(marks.size(), 1u);
-  EXPECT_EQ(marks[0].surname, 2u);
+  EXPECT_EQ(marks[0].SurnameBytes(), 2u);
   EXPECT_EQ(marks[0].words & 1, 1u) << "marked word by word";
 
   Click(Id::选择框_随机姓氏);
