@@ -79,5 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (plan.output.has_value() != (o.output && *o.output != "-")) std::abort();
   if (plan.format == Format::Jsonl && plan.encoding != nickgen::Encoding::Utf8) std::abort();
   if (plan.count != o.count || plan.recipe.Unique != o.unique) std::abort();
+  // A body of words takes no pool: --chars with it is refused.
+  if (plan.recipe.Body != o.body || (o.chars && o.body == nickname::BodyKind::Words)) std::abort();
   return 0;
 }
