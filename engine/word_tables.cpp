@@ -10,7 +10,7 @@ namespace nickname {
 
 namespace {
 
-// kLexicon1: 1710 words in 14 classes, 12 patterns.
+// kLexicon1: 1710 words in 17 classes, 13 patterns.
 constexpr std::string_view kLexicon1Words[] = {
     // quality (193)
     "\xCE\xC2\xC8\xE1",  // 温柔
@@ -280,21 +280,7 @@ constexpr std::string_view kLexicon1Words[] = {
     "\xC8\xED\xBA\xF5\xBA\xF5",  // 软乎乎
     "\xBA\xEC\xCD\xAE\xCD\xAE",  // 红彤彤
     "\xC2\xCC\xD3\xCD\xD3\xCD",  // 绿油油
-    // nature (451)
-    "\xD0\xC7",  // 星
-    "\xD4\xC2",  // 月
-    "\xD4\xC6",  // 云
-    "\xCC\xEC",  // 天
-    "\xB9\xE2",  // 光
-    "\xBA\xE7",  // 虹
-    "\xCF\xBC",  // 霞
-    "\xB3\xBD",  // 辰
-    "\xEA\xD8",  // 曦
-    "\xD0\xF1",  // 旭
-    "\xC7\xE7",  // 晴
-    "\xD6\xE7",  // 昼
-    "\xCF\xFE",  // 晓
-    "\xD3\xA9",  // 萤
+    // nature (360)
     "\xD0\xC7\xBA\xD3",  // 星河
     "\xD4\xC2\xB9\xE2",  // 月光
     "\xCD\xED\xCF\xBC",  // 晚霞
@@ -361,15 +347,6 @@ constexpr std::string_view kLexicon1Words[] = {
     "\xC3\xDE\xBB\xA8\xD4\xC6",  // 棉花云
     "\xB0\xD7\xD4\xC2\xB9\xE2",  // 白月光
     "\xD3\xA9\xBB\xF0\xB9\xE2",  // 萤火光
-    "\xB7\xE7",  // 风
-    "\xD3\xEA",  // 雨
-    "\xD1\xA9",  // 雪
-    "\xCE\xED",  // 雾
-    "\xCB\xAA",  // 霜
-    "\xC2\xB6",  // 露
-    "\xC0\xD7",  // 雷
-    "\xE1\xB0",  // 岚
-    "\xB1\xF9",  // 冰
     "\xCD\xED\xB7\xE7",  // 晚风
     "\xCF\xB8\xD3\xEA",  // 细雨
     "\xB3\xF5\xD1\xA9",  // 初雪
@@ -416,23 +393,6 @@ constexpr std::string_view kLexicon1Words[] = {
     "\xCC\xAB\xD1\xF4\xD3\xEA",  // 太阳雨
     "\xC3\xAB\xC3\xAB\xD3\xEA",  // 毛毛雨
     "\xD0\xA1\xD3\xEA\xB5\xE3",  // 小雨点
-    "\xBA\xA3",  // 海
-    "\xBA\xD3",  // 河
-    "\xBD\xAD",  // 江
-    "\xBA\xFE",  // 湖
-    "\xCF\xAA",  // 溪
-    "\xC8\xAA",  // 泉
-    "\xB4\xA8",  // 川
-    "\xD1\xF3",  // 洋
-    "\xC0\xCB",  // 浪
-    "\xB3\xB1",  // 潮
-    "\xB2\xA8",  // 波
-    "\xCC\xCE",  // 涛
-    "\xCF\xAB",  // 汐
-    "\xC0\xBD",  // 澜
-    "\xCD\xE5",  // 湾
-    "\xD6\xDE",  // 洲
-    "\xB0\xB6",  // 岸
     "\xC9\xEE\xBA\xA3",  // 深海
     "\xC0\xCB\xBB\xA8",  // 浪花
     "\xB3\xB1\xCF\xAB",  // 潮汐
@@ -474,18 +434,6 @@ constexpr std::string_view kLexicon1Words[] = {
     "\xBA\xA3\xCE\xED",  // 海雾
     "\xBA\xA3\xD4\xC2",  // 海月
     "\xBA\xA3\xB0\xB6\xCF\xDF",  // 海岸线
-    "\xC9\xBD",  // 山
-    "\xB7\xE5",  // 峰
-    "\xC1\xEB",  // 岭
-    "\xB9\xC8",  // 谷
-    "\xC1\xD6",  // 林
-    "\xC9\xAD",  // 森
-    "\xD2\xB0",  // 野
-    "\xC7\xF0",  // 丘
-    "\xCA\xAF",  // 石
-    "\xC9\xB3",  // 沙
-    "\xB5\xBA",  // 岛
-    "\xD3\xEC",  // 屿
     "\xD4\xB6\xC9\xBD",  // 远山
     "\xBF\xF5\xD2\xB0",  // 旷野
     "\xC9\xAD\xC1\xD6",  // 森林
@@ -533,36 +481,6 @@ constexpr std::string_view kLexicon1Words[] = {
     "\xB5\xD8\xC6\xBD\xCF\xDF",  // 地平线
     "\xC2\xAB\xCE\xAD\xB5\xB4",  // 芦苇荡
     "\xD0\xA1\xC9\xAD\xC1\xD6",  // 小森林
-    "\xBB\xA8",  // 花
-    "\xB2\xDD",  // 草
-    "\xD2\xB6",  // 叶
-    "\xCA\xF7",  // 树
-    "\xCB\xC9",  // 松
-    "\xD6\xF1",  // 竹
-    "\xC3\xB7",  // 梅
-    "\xC0\xBC",  // 兰
-    "\xBA\xC9",  // 荷
-    "\xC1\xAB",  // 莲
-    "\xCC\xD2",  // 桃
-    "\xC1\xF8",  // 柳
-    "\xB7\xE3",  // 枫
-    "\xB9\xF0",  // 桂
-    "\xD0\xD3",  // 杏
-    "\xC0\xE6",  // 梨
-    "\xCC\xC4",  // 棠
-    "\xCC\xA6",  // 苔
-    "\xCC\xD9",  // 藤
-    "\xB2\xE8",  // 茶
-    "\xD1\xBF",  // 芽
-    "\xCB\xEB",  // 穗
-    "\xC6\xBC",  // 萍
-    "\xDE\xB1",  // 薇
-    "\xD3\xA3",  // 樱
-    "\xC9\xBC",  // 杉
-    "\xC2\xAB",  // 芦
-    "\xBA\xCC",  // 禾
-    "\xCD\xA9",  // 桐
-    "\xC8\xEF",  // 蕊
     "\xD3\xA3\xBB\xA8",  // 樱花
     "\xE8\xD9\xD7\xD3",  // 栀子
     "\xBD\xDB\xB9\xA3",  // 桔梗
@@ -674,15 +592,6 @@ constexpr std::string_view kLexicon1Words[] = {
     "\xC8\xFD\xBD\xC7\xC3\xB7",  // 三角梅
     "\xD4\xC2\xBC\xFB\xB2\xDD",  // 月见草
     "\xD0\xA1\xD2\xB0\xBB\xA8",  // 小野花
-    "\xD2\xB9",  // 夜
-    "\xB3\xBF",  // 晨
-    "\xC4\xBA",  // 暮
-    "\xB4\xBA",  // 春
-    "\xCF\xC4",  // 夏
-    "\xC7\xEF",  // 秋
-    "\xB6\xAC",  // 冬
-    "\xCD\xED",  // 晚
-    "\xCF\xFC",  // 宵
     "\xBB\xC6\xBB\xE8",  // 黄昏
     "\xC7\xE5\xB3\xBF",  // 清晨
     "\xCA\xA2\xCF\xC4",  // 盛夏
@@ -732,45 +641,99 @@ constexpr std::string_view kLexicon1Words[] = {
     "\xB4\xBA\xB9\xE2",  // 春光
     "\xC7\xEF\xC9\xAB",  // 秋色
     "\xD6\xD9\xCF\xC4\xD2\xB9",  // 仲夏夜
-    // animal (172)
-    "\xBE\xA8",  // 鲸
-    "\xC2\xB9",  // 鹿
-    "\xC3\xA8",  // 猫
-    "\xCD\xC3",  // 兔
-    "\xBA\xFC",  // 狐
-    "\xD0\xDC",  // 熊
-    "\xC5\xB8",  // 鸥
-    "\xD1\xE0",  // 燕
-    "\xBA\xD7",  // 鹤
-    "\xD3\xA5",  // 鹰
-    "\xB8\xEB",  // 鸽
-    "\xC8\xB8",  // 雀
-    "\xC0\xF0",  // 鲤
-    "\xD3\xE3",  // 鱼
-    "\xB5\xFB",  // 蝶
-    "\xB7\xE4",  // 蜂
-    "\xC0\xC7",  // 狼
-    "\xB1\xAA",  // 豹
-    "\xBB\xA2",  // 虎
-    "\xCA\xA8",  // 狮
-    "\xD1\xF2",  // 羊
-    "\xC2\xED",  // 马
-    "\xB6\xEC",  // 鹅
-    "\xDD\xBA",  // 莺
-    "\xD1\xE3",  // 雁
-    "\xB2\xF5",  // 蝉
+    // nature1 (91)
+    "\xD0\xC7",  // 星
+    "\xD4\xC2",  // 月
+    "\xD4\xC6",  // 云
+    "\xCC\xEC",  // 天
+    "\xB9\xE2",  // 光
+    "\xBA\xE7",  // 虹
+    "\xCF\xBC",  // 霞
+    "\xB3\xBD",  // 辰
+    "\xEA\xD8",  // 曦
+    "\xD0\xF1",  // 旭
+    "\xC7\xE7",  // 晴
+    "\xD6\xE7",  // 昼
+    "\xCF\xFE",  // 晓
     "\xD3\xA9",  // 萤
-    "\xF6\xE8",  // 鲨
-    "\xC8\xB5",  // 鹊
-    "\xC0\xEA",  // 狸
-    "\xCD\xDC",  // 蛙
-    "\xCF\xF3",  // 象
-    "\xC1\xE7",  // 羚
-    "\xBA\xE8",  // 鸿
-    "\xCF\xBA",  // 虾
-    "\xBE\xD4",  // 驹
-    "\xF0\xD8",  // 鹭
-    "\xDF\xF7",  // 喵
+    "\xB7\xE7",  // 风
+    "\xD3\xEA",  // 雨
+    "\xD1\xA9",  // 雪
+    "\xCE\xED",  // 雾
+    "\xCB\xAA",  // 霜
+    "\xC2\xB6",  // 露
+    "\xC0\xD7",  // 雷
+    "\xE1\xB0",  // 岚
+    "\xB1\xF9",  // 冰
+    "\xBA\xA3",  // 海
+    "\xBA\xD3",  // 河
+    "\xBD\xAD",  // 江
+    "\xBA\xFE",  // 湖
+    "\xCF\xAA",  // 溪
+    "\xC8\xAA",  // 泉
+    "\xB4\xA8",  // 川
+    "\xD1\xF3",  // 洋
+    "\xC0\xCB",  // 浪
+    "\xB3\xB1",  // 潮
+    "\xB2\xA8",  // 波
+    "\xCC\xCE",  // 涛
+    "\xCF\xAB",  // 汐
+    "\xC0\xBD",  // 澜
+    "\xCD\xE5",  // 湾
+    "\xD6\xDE",  // 洲
+    "\xB0\xB6",  // 岸
+    "\xC9\xBD",  // 山
+    "\xB7\xE5",  // 峰
+    "\xC1\xEB",  // 岭
+    "\xB9\xC8",  // 谷
+    "\xC1\xD6",  // 林
+    "\xC9\xAD",  // 森
+    "\xD2\xB0",  // 野
+    "\xC7\xF0",  // 丘
+    "\xCA\xAF",  // 石
+    "\xC9\xB3",  // 沙
+    "\xB5\xBA",  // 岛
+    "\xD3\xEC",  // 屿
+    "\xBB\xA8",  // 花
+    "\xB2\xDD",  // 草
+    "\xD2\xB6",  // 叶
+    "\xCA\xF7",  // 树
+    "\xCB\xC9",  // 松
+    "\xD6\xF1",  // 竹
+    "\xC3\xB7",  // 梅
+    "\xC0\xBC",  // 兰
+    "\xBA\xC9",  // 荷
+    "\xC1\xAB",  // 莲
+    "\xCC\xD2",  // 桃
+    "\xC1\xF8",  // 柳
+    "\xB7\xE3",  // 枫
+    "\xB9\xF0",  // 桂
+    "\xD0\xD3",  // 杏
+    "\xC0\xE6",  // 梨
+    "\xCC\xC4",  // 棠
+    "\xCC\xA6",  // 苔
+    "\xCC\xD9",  // 藤
+    "\xB2\xE8",  // 茶
+    "\xD1\xBF",  // 芽
+    "\xCB\xEB",  // 穗
+    "\xC6\xBC",  // 萍
+    "\xDE\xB1",  // 薇
+    "\xD3\xA3",  // 樱
+    "\xC9\xBC",  // 杉
+    "\xC2\xAB",  // 芦
+    "\xBA\xCC",  // 禾
+    "\xCD\xA9",  // 桐
+    "\xC8\xEF",  // 蕊
+    "\xD2\xB9",  // 夜
+    "\xB3\xBF",  // 晨
+    "\xC4\xBA",  // 暮
+    "\xB4\xBA",  // 春
+    "\xCF\xC4",  // 夏
+    "\xC7\xEF",  // 秋
+    "\xB6\xAC",  // 冬
+    "\xCD\xED",  // 晚
+    "\xCF\xFC",  // 宵
+    // animal (134)
     "\xC3\xA8\xDF\xE4",  // 猫咪
     "\xE9\xD9\xC3\xA8",  // 橘猫
     "\xC4\xCC\xC3\xA8",  // 奶猫
@@ -905,58 +868,46 @@ constexpr std::string_view kLexicon1Words[] = {
     "\xCF\xC4\xB2\xF5",  // 夏蝉
     "\xCE\xCF\xC5\xA3",  // 蜗牛
     "\xC2\xEC\xD2\xCF",  // 蚂蚁
-    // food (422)
-    "\xCC\xC7",  // 糖
-    "\xCC\xD2",  // 桃
-    "\xB3\xC8",  // 橙
-    "\xB2\xE8",  // 茶
-    "\xC0\xE6",  // 梨
-    "\xE9\xD9",  // 橘
-    "\xD0\xD3",  // 杏
-    "\xD4\xE6",  // 枣
-    "\xC0\xF5",  // 栗
-    "\xB9\xFB",  // 果
-    "\xC3\xD7",  // 米
-    "\xB6\xB9",  // 豆
-    "\xCB\xD6",  // 酥
-    "\xB8\xE2",  // 糕
-    "\xC3\xDB",  // 蜜
-    "\xCA\xC1",  // 柿
-    "\xD3\xA3",  // 樱
-    "\xD2\xAC",  // 椰
-    "\xC3\xB7",  // 梅
-    "\xD3\xF3",  // 芋
-    "\xCA\xED",  // 薯
-    "\xB9\xBD",  // 菇
-    "\xC5\xB4",  // 糯
-    "\xB1\xFD",  // 饼
-    "\xD6\xE0",  // 粥
-    "\xDD\xAE",  // 莓
-    "\xE8\xD6",  // 柚
-    "\xC9\xA1",  // 伞
-    "\xB5\xC6",  // 灯
-    "\xC1\xE5",  // 铃
-    "\xB5\xD1",  // 笛
-    "\xC7\xD9",  // 琴
-    "\xC9\xC8",  // 扇
-    "\xCA\xE9",  // 书
-    "\xB1\xCA",  // 笔
-    "\xB7\xAB",  // 帆
-    "\xD6\xDB",  // 舟
-    "\xC6\xBF",  // 瓶
-    "\xC4\xAB",  // 墨
-    "\xC6\xE5",  // 棋
-    "\xBC\xE3",  // 笺
-    "\xF0\xB0",  // 鸢
-    "\xBE\xB5",  // 镜
-    "\xB1\xB4",  // 贝
-    "\xD6\xE9",  // 珠
-    "\xD0\xC5",  // 信
-    "\xD6\xBD",  // 纸
-    "\xB4\xC9",  // 瓷
-    "\xBA\xF8",  // 壶
-    "\xD5\xB5",  // 盏
-    "\xC5\xBA",  // 藕
+    // animal1 (38)
+    "\xBE\xA8",  // 鲸
+    "\xC2\xB9",  // 鹿
+    "\xC3\xA8",  // 猫
+    "\xCD\xC3",  // 兔
+    "\xBA\xFC",  // 狐
+    "\xD0\xDC",  // 熊
+    "\xC5\xB8",  // 鸥
+    "\xD1\xE0",  // 燕
+    "\xBA\xD7",  // 鹤
+    "\xD3\xA5",  // 鹰
+    "\xB8\xEB",  // 鸽
+    "\xC8\xB8",  // 雀
+    "\xC0\xF0",  // 鲤
+    "\xD3\xE3",  // 鱼
+    "\xB5\xFB",  // 蝶
+    "\xB7\xE4",  // 蜂
+    "\xC0\xC7",  // 狼
+    "\xB1\xAA",  // 豹
+    "\xBB\xA2",  // 虎
+    "\xCA\xA8",  // 狮
+    "\xD1\xF2",  // 羊
+    "\xC2\xED",  // 马
+    "\xB6\xEC",  // 鹅
+    "\xDD\xBA",  // 莺
+    "\xD1\xE3",  // 雁
+    "\xB2\xF5",  // 蝉
+    "\xD3\xA9",  // 萤
+    "\xF6\xE8",  // 鲨
+    "\xC8\xB5",  // 鹊
+    "\xC0\xEA",  // 狸
+    "\xCD\xDC",  // 蛙
+    "\xCF\xF3",  // 象
+    "\xC1\xE7",  // 羚
+    "\xBA\xE8",  // 鸿
+    "\xCF\xBA",  // 虾
+    "\xBE\xD4",  // 驹
+    "\xF0\xD8",  // 鹭
+    "\xDF\xF7",  // 喵
+    // food (371)
     "\xE9\xD9\xD7\xD3",  // 橘子
     "\xC4\xFB\xC3\xCA",  // 柠檬
     "\xCE\xF7\xB9\xCF",  // 西瓜
@@ -1328,6 +1279,58 @@ constexpr std::string_view kLexicon1Words[] = {
     "\xB4\xB0\xBB\xA8",  // 窗花
     "\xBC\xF4\xD6\xBD",  // 剪纸
     "\xBA\xEC\xB0\xFC",  // 红包
+    // food1 (51)
+    "\xCC\xC7",  // 糖
+    "\xCC\xD2",  // 桃
+    "\xB3\xC8",  // 橙
+    "\xB2\xE8",  // 茶
+    "\xC0\xE6",  // 梨
+    "\xE9\xD9",  // 橘
+    "\xD0\xD3",  // 杏
+    "\xD4\xE6",  // 枣
+    "\xC0\xF5",  // 栗
+    "\xB9\xFB",  // 果
+    "\xC3\xD7",  // 米
+    "\xB6\xB9",  // 豆
+    "\xCB\xD6",  // 酥
+    "\xB8\xE2",  // 糕
+    "\xC3\xDB",  // 蜜
+    "\xCA\xC1",  // 柿
+    "\xD3\xA3",  // 樱
+    "\xD2\xAC",  // 椰
+    "\xC3\xB7",  // 梅
+    "\xD3\xF3",  // 芋
+    "\xCA\xED",  // 薯
+    "\xB9\xBD",  // 菇
+    "\xC5\xB4",  // 糯
+    "\xB1\xFD",  // 饼
+    "\xD6\xE0",  // 粥
+    "\xDD\xAE",  // 莓
+    "\xE8\xD6",  // 柚
+    "\xC9\xA1",  // 伞
+    "\xB5\xC6",  // 灯
+    "\xC1\xE5",  // 铃
+    "\xB5\xD1",  // 笛
+    "\xC7\xD9",  // 琴
+    "\xC9\xC8",  // 扇
+    "\xCA\xE9",  // 书
+    "\xB1\xCA",  // 笔
+    "\xB7\xAB",  // 帆
+    "\xD6\xDB",  // 舟
+    "\xC6\xBF",  // 瓶
+    "\xC4\xAB",  // 墨
+    "\xC6\xE5",  // 棋
+    "\xBC\xE3",  // 笺
+    "\xF0\xB0",  // 鸢
+    "\xBE\xB5",  // 镜
+    "\xB1\xB4",  // 贝
+    "\xD6\xE9",  // 珠
+    "\xD0\xC5",  // 信
+    "\xD6\xBD",  // 纸
+    "\xB4\xC9",  // 瓷
+    "\xBA\xF8",  // 壶
+    "\xD5\xB5",  // 盏
+    "\xC5\xBA",  // 藕
     // action (223)
     "\xCC\xFD\xD3\xEA",  // 听雨
     "\xCC\xFD\xB7\xE7",  // 听风
@@ -1737,14 +1740,17 @@ constexpr std::string_view kLexicon1Words[] = {
     // 阿 (1)
     "\xB0\xA2",  // 阿
 };
-constexpr std::uint32_t kLexicon1ClassStarts[] = {0, 193, 219, 265, 716, 888, 1310, 1533, 1575, 1695, 1706, 1707, 1708, 1709, 1710};
+constexpr std::uint32_t kLexicon1ClassStarts[] = {0, 193, 219, 265, 625, 716, 850, 888, 1259, 1310, 1533, 1575, 1695, 1706, 1707, 1708, 1709, 1710};
 constexpr std::string_view kLexicon1ClassNames[] = {
     "\x71\x75\x61\x6C\x69\x74\x79",  // quality
     "\x73\x68\x61\x64\x65",  // shade
     "\x76\x69\x76\x69\x64",  // vivid
     "\x6E\x61\x74\x75\x72\x65",  // nature
+    "\x6E\x61\x74\x75\x72\x65\x31",  // nature1
     "\x61\x6E\x69\x6D\x61\x6C",  // animal
+    "\x61\x6E\x69\x6D\x61\x6C\x31",  // animal1
     "\x66\x6F\x6F\x64",  // food
+    "\x66\x6F\x6F\x64\x31",  // food1
     "\x61\x63\x74\x69\x6F\x6E",  // action
     "\x61\x63\x74",  // act
     "\x64\x6F\x75\x62\x6C\x65",  // double
@@ -1754,31 +1760,33 @@ constexpr std::string_view kLexicon1ClassNames[] = {
     "\xD3\xEB",  // 与
     "\xB0\xA2",  // 阿
 };
-constexpr WordPlace kLexicon1Places0[] = {{0x5}, {0x400}, {0x38}};  // 安静的鲸
-constexpr WordPlace kLexicon1Places1[] = {{0x3}, {0x38}};  // 温柔月光
-constexpr WordPlace kLexicon1Places2[] = {{0x40}, {0x400}, {0x38}};  // 入梦的猫
-constexpr WordPlace kLexicon1Places3[] = {{0x8}, {0x8}};  // 星河晚风
-constexpr WordPlace kLexicon1Places4[] = {{0x18}, {0xC0}};  // 星河入梦
-constexpr WordPlace kLexicon1Places5[] = {{0x800}, {0x38}};  // 小鹿
-constexpr WordPlace kLexicon1Places6[] = {{0x38}, {0x200}};  // 橘子酱
-constexpr WordPlace kLexicon1Places7[] = {{0x38}, {0x1000}, {0x38}};  // 猫与海
-constexpr WordPlace kLexicon1Places8[] = {{0x38}};  // 晚风
-constexpr WordPlace kLexicon1Places9[] = {{0x40}};  // 听雨
-constexpr WordPlace kLexicon1Places10[] = {{0x100}, {0x0}};  // 糖糖
-constexpr WordPlace kLexicon1Places11[] = {{0x2000}, {0x100}};  // 阿宝
+constexpr WordPlace kLexicon1Places0[] = {{0x5}, {0x2000}, {0x1F8}};  // 安静的鲸
+constexpr WordPlace kLexicon1Places1[] = {{0x1}, {0xA8}};  // 温柔月光
+constexpr WordPlace kLexicon1Places2[] = {{0x2}, {0x1F8}};  // 蓝鲸
+constexpr WordPlace kLexicon1Places3[] = {{0x200}, {0x2000}, {0x1F8}};  // 入梦的猫
+constexpr WordPlace kLexicon1Places4[] = {{0x8}, {0x8}};  // 星河晚风
+constexpr WordPlace kLexicon1Places5[] = {{0x78}, {0x600}};  // 星河入梦
+constexpr WordPlace kLexicon1Places6[] = {{0x4000}, {0x1F8}};  // 小鹿
+constexpr WordPlace kLexicon1Places7[] = {{0x1F8}, {0x1000}};  // 橘子酱
+constexpr WordPlace kLexicon1Places8[] = {{0x1F8}, {0x8000}, {0x1F8}};  // 猫与海
+constexpr WordPlace kLexicon1Places9[] = {{0x1F8}};  // 晚风
+constexpr WordPlace kLexicon1Places10[] = {{0x200}};  // 听雨
+constexpr WordPlace kLexicon1Places11[] = {{0x800}, {0x0}};  // 糖糖
+constexpr WordPlace kLexicon1Places12[] = {{0x10000}, {0x800}};  // 阿宝
 constexpr WordPattern kLexicon1Patterns[] = {
     {18, kLexicon1Places0},
-    {12, kLexicon1Places1},
-    {10, kLexicon1Places2},
+    {9, kLexicon1Places1},
+    {4, kLexicon1Places2},
     {10, kLexicon1Places3},
-    {8, kLexicon1Places4},
-    {7, kLexicon1Places5},
-    {8, kLexicon1Places6},
-    {6, kLexicon1Places7},
+    {10, kLexicon1Places4},
+    {8, kLexicon1Places5},
+    {7, kLexicon1Places6},
+    {8, kLexicon1Places7},
     {6, kLexicon1Places8},
-    {5, kLexicon1Places9},
-    {4, kLexicon1Places10},
-    {3, kLexicon1Places11},
+    {6, kLexicon1Places9},
+    {5, kLexicon1Places10},
+    {4, kLexicon1Places11},
+    {3, kLexicon1Places12},
 };
 
 }  // namespace

@@ -24,9 +24,12 @@ after a tab and "!", why a character outside the 3,500 common ones is there:
   reading Unihan lists for it or that reading without its tone. Another word gives a reading
   only where it is not the characters' usual one (月亮 yuè liang).
 - The class [joining] holds the words patterns name as they are (的, 与), with their readings.
+- The section [aliases] names classes joined by |, a line each: the name, a tab, the classes.
 - The section [patterns] holds one pattern a line: its weight, a tab, its places apart (each a
-  class, classes joined by |, a word of [joining], or = for the word before again), a tab, and an
-  example body, which must be one of the pattern's.
+  class or an alias, several joined by |, a word of [joining], or = for the word before again),
+  a tab, and an example body, which must be one of the pattern's. The weights sum to 32768 at
+  most (a pattern is one 15-bit draw); a word has at most 4 characters, and a word written twice
+  at most 2.
 
 --lint checks word lists by these rules and prints one line a fault (FILE may hold any classes).
 --check regenerates into memory and exits 1 with the differences when a committed file differs,
@@ -202,8 +205,9 @@ def lint(unihan, path):
 
 
 def read_lexicon(unihan, path):
-    """(classes: [(name, [word])], readings: {word: reading}, patterns: [(weight, [place], example)])."""
-    classes, readings, patterns = [], {}, []
+    """(classes: [(name, [word])], readings: {word: reading}, patterns: [(weight, [place], example,
+    where)]), the aliases in the patterns' places spelled out."""
+    classes, readings, patterns, aliases = [], {}, [], {}
     section = None
     relative = os.path.relpath(path, ROOT)
     faults = []
@@ -216,19 +220,27 @@ def read_lexicon(unihan, path):
             m = re.fullmatch(r"\[(\w+)\]", line)
             if m:
                 section = m.group(1)
-                if section != "patterns":
+                if section not in ("patterns", "aliases"):
                     if any(name == section for name, _ in classes):
                         faults.append(f"{where}: class {section} again")
                     classes.append((section, []))
                 continue
             if section is None:
                 faults.append(f"{where}: a line before the first class")
+            elif section == "aliases":
+                parts = line.split("\t")
+                if len(parts) != 2 or not re.fullmatch(r"\w+", parts[0]) or parts[0] in aliases:
+                    faults.append(f"{where}: want a new name, tab, classes joined by |")
+                    continue
+                aliases[parts[0]] = parts[1].split("|")
             elif section == "patterns":
                 parts = line.split("\t")
                 if len(parts) != 3 or not re.fullmatch(r"[1-9][0-9]*", parts[0]):
                     faults.append(f"{where}: want weight, tab, places, tab, example")
                     continue
-                patterns.append((int(parts[0]), parts[1].split(" "), parts[2], where))
+                places = ["|".join(n for name in place.split("|") for n in aliases.get(name, [name]))
+                          for place in parts[1].split(" ")]
+                patterns.append((int(parts[0]), places, parts[2], where))
             else:
                 try:
                     word, reading, why = parse_line(line)
@@ -311,6 +323,16 @@ def is_body(table, masks, text):
 
 def check_patterns(table, resolved):
     faults = []
+    if sum(weight for weight, _, _, _ in resolved) > 32768:
+        faults.append("the patterns' weights sum to more than 32768")
+    for name, words in table:
+        for word in words:
+            if len(word) > 4:
+                faults.append(f"[{name}] {word}: more than 4 characters")
+    for weight, masks, example, where in resolved:
+        for at, mask in enumerate(masks[:-1]):
+            if masks[at + 1] == 0 and any(len(w) > 2 for w in place_words(table, mask)):
+                faults.append(f"{where}: a word written twice has more than 2 characters")
     for weight, masks, example, where in resolved:
         if not is_body(table, masks, example):
             faults.append(f"{where}: the example {example} is not a body of the pattern")

@@ -193,16 +193,16 @@ TEST_F(NickgenBatch, SeededOutputIsTheSameInEveryRelease) {
        "178511088333520910f404f5bec3d3942a0b3578cb42cf3d509e041a00214372"},
       // Bodies of words, recorded when they came: drawn, read, without repeats, blocked.
       {{"--seed", "43", "-n", "100000", "--body", "words", "-l", "2-6", "-H", "single"},
-       "3ffa3cc43dd66c76ae2528c210eb2c88ce0807acb2071684f6a14dfb34028b7d"},
+       "f3fe09238d7d12aad58ae562401659c3bfeb090526fbbfea7fecda64cdbe842b"},
       {{"--seed", "44", "-n", "50000", "--body", "words", "-l", "1-9", "-H", "compound", "--pinyin",
         "--format", "csv"},
-       "c30d6d420617d451ab871846ce36c8d118b300f9fb48adfdf81855f9080df85e"},
+       "03839db4841b7c3ca716bd8981fe6af610e661eb808526d146c7d2fdd4f0dbb4"},
       {{"--seed", "45", "-n", "30000", "--body", "words", "-l", "2-3", "--unique", "-e", "gbk", "-s",
         U8(u8"君")},
-       "eefcd39b81b41f1cea8f6690f7725a45b17d72ca18535daa6abc17ff182dac9c"},
+       "ceec952063bd7322ca422c3d7674d091c40cdbd91f9ad9e1c8a16b7821caa92a"},
       {{"--seed", "46", "-n", "50000", "--body", "words", "-l", "3-5", "--exclude", U8(u8"的"),
         "--exclude-word", U8(u8"猫与"), "-p", U8(u8"小"), "--pinyin=ascii", "--format", "jsonl"},
-       "699e3bd9fc4725c239841fbafca792253050054f2bac19f03be7f798d95e3fd0"},
+       "28e2a73e8b3395221271bf188d2e858af2fba81fda3f0185472f5f77bc52112c"},
   };
   for (const auto& c : cases) {
     for (const char* jobs : {"1", "3"}) {
