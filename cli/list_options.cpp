@@ -48,6 +48,7 @@ std::string ReadBlocklist(const Options& options, const FileReader& read, result
         !problem.empty())
       return problem;
   }
+  if (options.clean) reader.AddCleanList();
   blocked = reader.Finish();
   return {};
 }

@@ -15,6 +15,7 @@
 
 #include "batch.h"
 #include "characters.h"
+#include "clean_tables.h"
 #include "codec.h"
 #include "distinct.h"
 #include "drawer.h"
@@ -244,6 +245,19 @@ int Print(const char* text, std::FILE* out) {
   return error == 0 ? 0 : error == EPIPE ? kClosedPipeExitCode : 1;
 }
 
+// --clean-list: the built-in list, UTF-8 (GBK with --encoding gbk), a category at a time after
+// a line that starts with #, one entry a line.
+int PrintCleanList(const Options& options, std::FILE* out) {
+  std::string text;
+  for (const nickname::CleanCategory& category : nickname::kCleanList1) {
+    text += "# " + platform::GbkToUtf8(category.chinese) + " (" + std::string(category.name) + ")\n";
+    for (std::string_view entry : category.entries) text += platform::GbkToUtf8(entry) + "\n";
+  }
+  const bool gbk = options.encoding == Encoding::Gbk;
+  platform::sys::UseEncoding(out, gbk);
+  return Print((gbk ? *platform::Utf8ToGbk(text) : text).c_str(), out);
+}
+
 int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
         const ProgressTiming& progressTiming, const char*& doing) {
   ParseResult parsed = ParseArguments(args);
@@ -251,6 +265,7 @@ int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
   if (!parsed.error.empty()) return Fail(err, 2, parsed.error + " (see nickgen --help)");
   if (options.help) return Print(HelpText().c_str(), out);
   if (options.version) return Print("nickgen " NICKNAME_VERSION "\n", out);
+  if (options.cleanList) return PrintCleanList(options, out);
   doing = "reading the lists";
   Lists lists = ReadLists(options, ReadFileOrInput);
   if (!lists.problem.empty()) return Fail(err, 2, lists.problem);

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "clean_tables.h"
+
 namespace nickgen {
 
 namespace {
@@ -366,6 +368,17 @@ void AddOptions(CLI::App& app, Options& options, std::string& refusal) {
                      " characters; - is standard\n"
                      "input, for one of these three options at most)")
       ->option_text("FILE");
+  app.add_flag("--clean", options.clean,
+               "never use the characters and words of the built-in list of\n"
+               "what no one wants in a name (vulgar, sexual, insulting, of\n"
+               "death, disease and ill omen): " +
+                   std::to_string(nickname::CleanListSize()) +
+                   " entries, as --exclude and\n"
+                   "--exclude-word would block them; --clean-list prints them");
+  app.add_flag("--clean-list", options.cleanList,
+               "print the list --clean blocks, one entry a line, each category\n"
+               "after a line that starts with # (a file --exclude-words\n"
+               "reads), and exit");
   app.add_flag("--pinyin{marks}", options.pinyin, Described(kPinyinHelp, kPinyinWords))
       ->disable_flag_override(false)
       ->transform(oneOf("--pinyin", kPinyinWords));

@@ -32,6 +32,8 @@ struct Options {
   std::vector<std::string> excludeWords;    // UTF-8 words, as typed
   std::optional<std::string> wordsFile;     // path, UTF-8: --exclude-words
   std::optional<std::string> namesFile;     // path, UTF-8: --exclude-names
+  bool clean = false;                       // the built-in list of unwanted characters and words
+  bool cleanList = false;                   // print that list and exit
   PinyinStyle pinyin = PinyinStyle::None;
   std::optional<std::uint64_t> seed;
   bool showSeed = false;         // print the seed used on standard error

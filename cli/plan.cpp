@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "characters.h"
+#include "clean_tables.h"
 #include "codec.h"
 #include "distinct.h"
 #include "options.h"
@@ -55,7 +56,8 @@ std::string Together(const Options& options, Plan& plan) {
 }
 
 // The usage error for what keeps the recipe from giving count nicknames; empty when nothing does.
-std::string Unmet(const nickname::Recipe& recipe, std::uint64_t count) {
+// With clean, what the built-in list blocks is named as --clean's.
+std::string Unmet(const nickname::Recipe& recipe, std::uint64_t count, bool clean) {
   const nickname::Lengths lengths(recipe.LengthBound1, recipe.LengthBound2);
   using Kind = nickname::Shortfall::Kind;
   nickname::Shortfall shortfall = nickname::FindShortfall(recipe, count);
@@ -63,13 +65,17 @@ std::string Unmet(const nickname::Recipe& recipe, std::uint64_t count) {
     case Kind::None:
       return {};
     case Kind::PrefixExcluded:
-    case Kind::SuffixExcluded:
+    case Kind::SuffixExcluded: {
+      const std::string character = nickname::CodeText(shortfall.code);
       return std::string(shortfall.kind == Kind::PrefixExcluded ? "--prefix" : "--suffix") + " holds " +
-             GbkToUtf8(nickname::CodeText(shortfall.code)) + ", which --exclude leaves out";
+             GbkToUtf8(character) + ", which " +
+             (clean && nickname::CleanListHolds(character) ? "--clean" : "--exclude") + " leaves out";
+    }
     case Kind::PrefixBlocked:
     case Kind::SuffixBlocked:
-      return std::string(shortfall.kind == Kind::PrefixBlocked ? "--prefix" : "--suffix") +
-             " holds the blocked word '" + GbkToUtf8(shortfall.word) + "'";
+      return std::string(shortfall.kind == Kind::PrefixBlocked ? "--prefix" : "--suffix") + " holds the " +
+             (clean && nickname::CleanListHolds(shortfall.word) ? "word --clean blocks" : "blocked word") +
+             " '" + GbkToUtf8(shortfall.word) + "'";
     case Kind::NoBody:
       return "--exclude leaves no character of the --chars pool";
     case Kind::NoWords:
@@ -118,7 +124,7 @@ Resolved Resolve(const Options& options, const results::Blocklist& blocked) {
   recipe.Unique = options.unique;
   recipe.Excluded = blocked.codes;
   recipe.Words = blocked.words;
-  if (std::string error = Unmet(recipe, options.count); !error.empty()) return refuse(error);
+  if (std::string error = Unmet(recipe, options.count, options.clean); !error.empty()) return refuse(error);
   plan.count = options.count;
   plan.pinyin = options.pinyin;
   // "-": standard output, in the format a file would get.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "characters.h"
+#include "clean_tables.h"
 #include "codec.h"
 #include "text.h"
 
@@ -261,6 +262,19 @@ void BlocklistReader::TakeWord(std::string_view utf8) {
   }
   ++wordCount_;
   if (purpose_ == Purpose::Block && held) automaton_->Add(word_);
+}
+
+void BlocklistReader::AddCleanList() {
+  if (purpose_ != Purpose::Block) return;
+  for (const nickname::CleanCategory& category : nickname::kCleanList1) {
+    for (std::string_view entry : category.entries) {
+      if (entry.size() == 2) {
+        codes_.push_back(nickname::CodeAt(entry, 0));
+      } else {
+        automaton_->Add(entry);
+      }
+    }
+  }
 }
 
 Blocklist BlocklistReader::Finish() {

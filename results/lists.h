@@ -94,6 +94,9 @@ class BlocklistReader {
   bool End();
   // One word, as an argument gives it; false when it is refused.
   bool AddWord(std::string_view utf8);
+  // The built-in list of what no one wants in a name (clean_tables.h): its characters blocked,
+  // its words blocked, neither counted among the list's own.
+  void AddCleanList();
   // Why the last text or word was refused: "is not UTF-8", "is empty", "holds more than 64
   // characters", or for a list "line N ...", N being problemLine().
   const std::string& problem() const { return problem_; }

@@ -1,5 +1,6 @@
 #include "blocklist_dialog.h"
 
+#include "clean_tables.h"
 #include "codepage936.h"
 #include "messages.h"
 #include "resource.h"
@@ -7,7 +8,7 @@
 
 namespace shell {
 
-Blocklist BlockedIn(const BlocklistTexts& texts, bool countsOnly) {
+Blocklist BlockedIn(const BlocklistTexts& texts, bool countsOnly, bool clean) {
   using results::BlocklistReader;
   BlocklistReader reader(countsOnly ? BlocklistReader::Purpose::Count : BlocklistReader::Purpose::Block);
   // Each box's text as UTF-8, in one conversion: a list of megabytes counts in milliseconds
@@ -19,20 +20,26 @@ Blocklist BlockedIn(const BlocklistTexts& texts, bool countsOnly) {
   const bool whole = reader.Feed(platform::Utf8FromUtf16(texts.words)) && reader.End();
   Blocklist blocked;
   blocked.tooLongLine = whole ? 0 : reader.problemLine();
+  if (clean) reader.AddCleanList();
   static_cast<results::Blocklist&>(blocked) = reader.Finish();
   return blocked;
 }
 
-bool BlocklistDialog::Show(HWND owner, BlocklistTexts& texts) {
+bool BlocklistDialog::Show(HWND owner, BlocklistTexts& texts, bool clean) {
+  Shown shown{&texts, clean};
   return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_BLOCKLIST), owner, Proc,
-                         reinterpret_cast<LPARAM>(&texts)) == IDOK;
+                         reinterpret_cast<LPARAM>(&shown)) == IDOK;
 }
 
 INT_PTR CALLBACK BlocklistDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
       SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-      const auto& texts = *reinterpret_cast<BlocklistTexts*>(lParam);
+      const auto& shown = *reinterpret_cast<Shown*>(lParam);
+      const BlocklistTexts& texts = *shown.texts;
+      if (shown.clean)
+        SetDlgItemTextW(dialog, IDC_BLOCKLIST_CLEAN,
+                        Text(IDS_CLEAN_COUNT, {Number(nickname::CleanListSize())}).c_str());
       for (int box : {IDC_BLOCKLIST_TEXT, IDC_BLOCKLIST_WORDS})
         SendDlgItemMessageW(dialog, box, EM_SETLIMITTEXT, kBlocklistLimit, 0);
       SetDlgItemTextW(dialog, IDC_BLOCKLIST_TEXT, texts.characters.c_str());
@@ -58,7 +65,7 @@ INT_PTR CALLBACK BlocklistDialog::Proc(HWND dialog, UINT message, WPARAM wParam,
                  Text(IDS_WORD_TOO_LONG, {Number(line), Number(nickname::BlockedWords::kLongestWord)}));
             return TRUE;
           }
-          *reinterpret_cast<BlocklistTexts*>(GetWindowLongPtrW(dialog, DWLP_USER)) = std::move(typed);
+          *reinterpret_cast<Shown*>(GetWindowLongPtrW(dialog, DWLP_USER))->texts = std::move(typed);
           EndDialog(dialog, IDOK);
           return TRUE;
         }

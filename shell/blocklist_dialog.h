@@ -28,7 +28,8 @@ struct Blocklist : results::Blocklist {
   std::uint64_t tooLongLine = 0;
 };
 // countsOnly: the counts and the line that refuses the words, without the codes and the words.
-Blocklist BlockedIn(const BlocklistTexts& texts, bool countsOnly = false);
+// clean: the built-in list of what no one wants in a name blocks too (not counted).
+Blocklist BlockedIn(const BlocklistTexts& texts, bool countsOnly = false, bool clean = false);
 
 // The most the box takes, in UTF-16 units (a character beyond the Basic Multilingual Plane takes
 // two): room for any real list of characters or words. A paste or typing past it is cut there,
@@ -39,11 +40,15 @@ class BlocklistDialog {
  public:
   // Shows the dialog, modal to owner, with the texts in its boxes; true, with texts replaced by
   // what the boxes hold, when the user confirmed. A word longer than the longest is refused with
-  // a message, and the dialog stays.
-  static bool Show(HWND owner, BlocklistTexts& texts);
+  // a message, and the dialog stays. clean: the built-in list blocks too, and a line says so.
+  static bool Show(HWND owner, BlocklistTexts& texts, bool clean = false);
 
  private:
   static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  struct Shown {
+    BlocklistTexts* texts;
+    bool clean;
+  };
   static BlocklistTexts Typed(HWND dialog);
   static void ShowCount(HWND dialog);
 };

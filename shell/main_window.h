@@ -48,17 +48,21 @@ class MainWindow {
   // a run takes them when it starts.
   struct Choices {
     nickname::CharPool pool = nickname::CharPool::Default;
-    BlocklistTexts blocklist;                             // as typed into the 屏蔽字 dialog
-    std::vector<std::uint16_t> blocked;                   // its Han characters, GBK codes, ascending
-    std::shared_ptr<const nickname::BlockedWords> words;  // its words; null when none
+    BlocklistTexts blocklist;  // as typed into the 屏蔽字 dialog
+    // What a run blocks: the blocklist's Han characters (GBK codes, ascending) and its words (null
+    // when none), with the built-in list's when clean is on.
+    std::vector<std::uint16_t> blocked;
+    std::shared_ptr<const nickname::BlockedWords> words;
     bool unique = false;
     bool readings = false;
     bool surnameShares = false;  // single surnames by their share of the population
     bool wordBodies = false;     // bodies made of words, not of the pool's characters
-    // Whether a run can be refused: only the pool, bodies of words, the blocklist and no repeats
+    bool clean = false;          // the built-in list of what no one wants in a name blocks too
+    // Whether a run can be refused: only the pool, bodies of words, the blocklists and no repeats
     // make it so.
     bool CanRefuse() const {
-      return pool != nickname::CharPool::Default || wordBodies || !blocked.empty() || words || unique;
+      return pool != nickname::CharPool::Default || wordBodies || clean || !blocked.empty() || words ||
+             unique;
     }
   };
   const Choices& choices() const { return choices_; }
@@ -66,6 +70,7 @@ class MainWindow {
   void ShowProgramMenu();
   // The program menu's actions (its table of commands names them).
   void OnBlocklistChosen();
+  void OnCleanSwitched();
   void OnExportCsvChosen();
   void OnAboutChosen();
   // Carries out a command of the program menu (IDM_… of resource.h).

@@ -1,5 +1,6 @@
 // MainWindow's program menu, under 菜单: the characters' pool, bodies of words, surnames by
-// population, the blocklist, no repeats, readings, the CSV export and what the program is. Its choices last
+// population, the blocklist and the built-in one, no repeats, readings, the CSV export and what
+// the program is. Its choices last
 // while the program runs.
 // windows.h comes first, through main_window.h.
 #include "main_window.h"
@@ -19,8 +20,8 @@ namespace shell {
 namespace {
 
 // The program menu's commands, one row each: a choice among the pools (a radio bullet on the
-// chosen one), a switch (a check mark while on) or an action. The rows drive both the marks the
-// menu shows and what a command does.
+// chosen one), a switch (a check mark while on; its action, when it has one, follows each turn)
+// or an action. The rows drive both the marks the menu shows and what a command does.
 struct MenuCommand {
   enum class Kind { Choice, Switch, Action };
   int id;
@@ -40,6 +41,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {IDM_WORD_BODIES, Kind::Switch, {}, &MainWindow::Choices::wordBodies},
     {IDM_SURNAME_SHARES, Kind::Switch, {}, &MainWindow::Choices::surnameShares},
     {IDM_BLOCKLIST, Kind::Action, {}, nullptr, &MainWindow::OnBlocklistChosen},
+    {IDM_CLEAN, Kind::Switch, {}, &MainWindow::Choices::clean, &MainWindow::OnCleanSwitched},
     {IDM_UNIQUE, Kind::Switch, {}, &MainWindow::Choices::unique},
     {IDM_READINGS, Kind::Switch, {}, &MainWindow::Choices::readings},
     {IDM_EXPORT_CSV, Kind::Action, {}, nullptr, &MainWindow::OnExportCsvChosen},
@@ -120,6 +122,7 @@ void MainWindow::OnProgramMenuCommand(int id) {
         break;
       case Kind::Switch:
         choices_.*command.flag = !(choices_.*command.flag);
+        if (command.action) (this->*command.action)();
         break;
       case Kind::Action:
         (this->*command.action)();
@@ -139,11 +142,16 @@ void MainWindow::OnExportCsvChosen() {
 
 void MainWindow::OnBlocklistChosen() {
   BlocklistTexts texts = choices_.blocklist;
-  if (!BlocklistDialog::Show(hwnd_, texts)) return;
-  Blocklist blocked = BlockedIn(texts);
+  if (!BlocklistDialog::Show(hwnd_, texts, choices_.clean)) return;
+  choices_.blocklist = std::move(texts);
+  OnCleanSwitched();
+}
+
+// What a run blocks, read anew: the blocklist, and the built-in list while it is on.
+void MainWindow::OnCleanSwitched() {
+  Blocklist blocked = BlockedIn(choices_.blocklist, false, choices_.clean);
   choices_.blocked = std::move(blocked.codes);
   choices_.words = std::move(blocked.words);
-  choices_.blocklist = std::move(texts);
 }
 
 // The release version, the same as the program file's properties give, and where the character

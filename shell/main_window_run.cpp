@@ -4,6 +4,7 @@
 #include <new>
 #include <system_error>
 
+#include "clean_tables.h"
 #include "codepage936.h"
 #include "main_window.h"
 #include "messages.h"
@@ -97,13 +98,18 @@ std::wstring MainWindow::Why(const nickname::Shortfall& shortfall, nickname::Hea
   std::wstring character = platform::Utf16FromGbk(nickname::CodeText(shortfall.code));
   switch (shortfall.kind) {
     case Kind::PrefixExcluded:
-      return Text(IDS_WHY_PREFIX, {character});
     case Kind::SuffixExcluded:
-      return Text(IDS_WHY_SUFFIX, {character});
     case Kind::PrefixBlocked:
-      return Text(IDS_WHY_PREFIX_WORD, {platform::Utf16FromGbk(shortfall.word)});
-    case Kind::SuffixBlocked:
-      return Text(IDS_WHY_SUFFIX_WORD, {platform::Utf16FromGbk(shortfall.word)});
+    case Kind::SuffixBlocked: {
+      const bool prefix = shortfall.kind == Kind::PrefixExcluded || shortfall.kind == Kind::PrefixBlocked;
+      const bool word = shortfall.kind == Kind::PrefixBlocked || shortfall.kind == Kind::SuffixBlocked;
+      const std::string entry = word ? shortfall.word : nickname::CodeText(shortfall.code);
+      if (choices_.clean && nickname::CleanListHolds(entry))
+        return Text(prefix ? IDS_WHY_PREFIX_CLEAN : IDS_WHY_SUFFIX_CLEAN, {platform::Utf16FromGbk(entry)});
+      if (word)
+        return Text(prefix ? IDS_WHY_PREFIX_WORD : IDS_WHY_SUFFIX_WORD, {platform::Utf16FromGbk(entry)});
+      return Text(prefix ? IDS_WHY_PREFIX : IDS_WHY_SUFFIX, {character});
+    }
     case Kind::Exhausted:
       return Text(IDS_WHY_EXHAUSTED, {Number(shortfall.distinct)});
     case Kind::NoBody:

@@ -124,6 +124,30 @@ TEST(BlocklistReader, RefusesWhatCannotBeReadAtItsLine) {
 
 // The table that turns a list's characters into GBK says what the system's codec says, for every
 // character of the Basic Multilingual Plane and a few beyond it.
+// The built-in list blocks its characters and words beside the user's, and is not counted among
+// them: the dialog's count line is the user's.
+TEST(BlocklistReader, AddsTheBuiltInListUncounted) {
+  BlocklistReader reader;
+  reader.StartCharacters(false);
+  ASSERT_TRUE(reader.Feed(U8(u8"美死")) && reader.End());
+  reader.AddCleanList();
+  Blocklist both = reader.Finish();
+  EXPECT_EQ(both.characters, 2u);
+  EXPECT_EQ(both.wordCount, 0u);
+  EXPECT_TRUE(std::binary_search(both.codes.begin(), both.codes.end(), nickname::CodeAt("美", 0)));
+  EXPECT_TRUE(std::binary_search(both.codes.begin(), both.codes.end(), nickname::CodeAt("屎", 0)));
+  EXPECT_EQ(std::count(both.codes.begin(), both.codes.end(), nickname::CodeAt("死", 0)), 1) << "once";
+  ASSERT_TRUE(both.words);
+  EXPECT_TRUE(both.words->Holds("小白痴"));
+  EXPECT_FALSE(both.words->Holds("小白"));
+
+  BlocklistReader counting(BlocklistReader::Purpose::Count);
+  counting.AddCleanList();
+  Blocklist counted = counting.Finish();
+  EXPECT_TRUE(counted.codes.empty());
+  EXPECT_FALSE(counted.words);
+}
+
 TEST(GbkTable, ConvertsAsTheCodecDoes) {
   results::GbkTable table;
   std::vector<char32_t> characters;

@@ -203,6 +203,11 @@ TEST_F(NickgenBatch, SeededOutputIsTheSameInEveryRelease) {
       {{"--seed", "46", "-n", "50000", "--body", "words", "-l", "3-5", "--exclude", U8(u8"的"),
         "--exclude-word", U8(u8"猫与"), "-p", U8(u8"小"), "--pinyin=ascii", "--format", "jsonl"},
        "28e2a73e8b3395221271bf188d2e858af2fba81fda3f0185472f5f77bc52112c"},
+      // The built-in list of what no one wants in a name, recorded when it came.
+      {{"--seed", "47", "-n", "50000", "--clean", "-H", "single", "-l", "2-3"},
+       "c39e98288f83f5b9a8aa9bab622a563a07d41be80271c076ccf359cf8c55363b"},
+      {{"--seed", "48", "-n", "50000", "--clean", "--body", "words", "-l", "2-6", "--unique", "-e", "gbk"},
+       "9da15b18c1d9bed1f4eeaf8a0006fb1a53324b322c46c47edcafca8b69d697d8"},
   };
   for (const auto& c : cases) {
     for (const char* jobs : {"1", "3"}) {

@@ -226,6 +226,8 @@ std::string Describe(const std::vector<std::string>& args) {
   if (o.surnameShares) add("surnames=population");
   for (const auto& text : o.exclude) add("exclude='" + text + "'");
   if (o.excludeFile) add("exclude-file='" + *o.excludeFile + "'");
+  if (o.clean) add("clean");
+  if (o.cleanList) add("clean-list");
   static const char* const styles[] = {"none", "marks", "ascii"};
   if (o.pinyin != d.pinyin) add(std::string("pinyin=") + styles[static_cast<int>(o.pinyin)]);
   if (o.seed) add("seed=" + std::to_string(*o.seed));
@@ -445,6 +447,8 @@ TEST(NickgenArguments, TrickyListsKeepTheirMeaning) {
       {{"--body", "words", "--chars", "common"},
        "error: --chars picks the characters of --body chars; --body words draws whole words"},
       {{"--body", "poems"}, "error: --body wants chars or words, not 'poems'"},
+      {{"--clean", "-n", "3"}, "count=3 clean"},
+      {{"--clean=yes"}, "error: clean was given a disallowed flag override"},
       {{"--pinyin=tone"}, "error: --pinyin wants marks or ascii, not 'tone'"},
       {{"-H", "common"}, "head=common"},
       {{"-H", "compound"}, "head=compound"},
@@ -497,6 +501,8 @@ TEST(NickgenArguments, HelpNamesEveryOptionAndTheExitStatus) {
                                          "    --exclude-word WORD",
                                          "    --exclude-words FILE",
                                          "    --exclude-names FILE",
+                                         "    --clean",
+                                         "    --clean-list",
                                          "    --pinyin",
                                          "    --seed N",
                                          "    --show-seed",

@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Writes engine/clean_tables.cpp and the list's tables in the docs from data/clean/.
+
+    python3 scripts/gen_clean_tables.py [--check]
+
+The built-in list (data/clean/clean-N.txt) holds the characters and words no one wants in a name,
+by category: nickgen --clean and the window's 屏蔽不雅字词 block them. engine/clean_tables.cpp
+holds them as GBK; docs/nickgen.md and docs/window.md show the whole list, by category, between
+the lines "<!-- the clean list -->" and "<!-- end of the clean list -->".
+
+A category begins with a line "[name 名称]"; then one entry a line, lines that start with # being
+comments. The rules, each checked:
+- an entry is made of Han characters GBK holds in two bytes, and stands once in the list;
+- an entry of one character is a character no nickname holds; a longer one a word no nickname
+  holds anywhere, none of whose characters is an entry alone (it would block nothing more);
+- no character of the given-name tables (engine/name_tables.cpp: the characters of good names,
+  美, 春, 龙 …) is an entry, and no word of the lexicons (data/words/) holds one: the list
+  strikes what no name wants, never what names are made of.
+
+--check regenerates into memory and exits 1 with the differences when a committed file differs,
+0 when all are the same.
+"""
+
+import argparse
+import difflib
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LISTS = (("kCleanList1", "clean-1.txt"),)  # released lists never change
+OUTPUT = os.path.join(ROOT, "engine", "clean_tables.cpp")
+DOCS = (os.path.join(ROOT, "docs", "nickgen.md"), os.path.join(ROOT, "docs", "window.md"))
+NAME_TABLES = os.path.join(ROOT, "engine", "name_tables.cpp")
+LEXICONS = os.path.join(ROOT, "data", "words")
+BEGIN, END = "<!-- the clean list -->", "<!-- end of the clean list -->"
+
+
+class DataError(Exception):
+    pass
+
+
+def two_byte_han(ch):
+    if not ("\u4e00" <= ch <= "\u9fff" or "\u3400" <= ch <= "\u4dbf"):
+        return False
+    try:
+        return len(ch.encode("gbk")) == 2
+    except UnicodeEncodeError:
+        return False
+
+
+def read_list(path):
+    """[(name, chinese, [entry])]."""
+    categories, seen, faults = [], {}, []
+    relative = os.path.relpath(path, ROOT)
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            where = f"{relative}:{number}"
+            m = re.fullmatch(r"\[([a-z]+) (\S+)\]", line)
+            if m:
+                categories.append((m.group(1), m.group(2), []))
+                continue
+            if not categories:
+                faults.append(f"{where}: an entry before the first category")
+                continue
+            if not line or not all(two_byte_han(ch) for ch in line):
+                faults.append(f"{where}: {line!r} is not made of Han characters GBK holds in two bytes")
+                continue
+            if line in seen:
+                faults.append(f"{where}: {line} already on line {seen[line]}")
+                continue
+            seen[line] = number
+            categories[-1][2].append(line)
+    characters = {e for _, _, entries in categories for e in entries if len(e) == 1}
+    for _, _, entries in categories:
+        for entry in entries:
+            if len(entry) > 1 and set(entry) & characters:
+                faults.append(f"{relative}: {entry} holds {''.join(sorted(set(entry) & characters))}, an entry alone")
+    names = name_characters()
+    for c in sorted(characters & names):
+        faults.append(f"{relative}: {c} is a character of given names (engine/name_tables.cpp)")
+    for word, lexicon in lexicon_words():
+        held = set(word) & characters
+        if held:
+            faults.append(f"{relative}: {''.join(sorted(held))} is in {word} of data/words/{lexicon}")
+    if faults:
+        raise DataError("\n".join(faults))
+    return categories
+
+
+def name_characters():
+    text = open(NAME_TABLES, encoding="utf-8").read()
+    return {bytes([int(code, 16) >> 8, int(code, 16) & 0xFF]).decode("gbk")
+            for code in re.findall(r"\{0x([0-9A-F]{4}), \d+\}", text)}
+
+
+def lexicon_words():
+    for name in sorted(os.listdir(LEXICONS)):
+        if not re.fullmatch(r"lexicon-\d+\.txt", name):
+            continue
+        section = None
+        for line in open(os.path.join(LEXICONS, name), encoding="utf-8"):
+            line = line.rstrip("\n")
+            m = re.fullmatch(r"\[(\w+)\]", line)
+            if m:
+                section = m.group(1)
+            elif line and not line.startswith("#") and section not in ("patterns", "aliases"):
+                yield line.split("\t")[0], name
+
+
+def escaped(text):
+    return '"' + "".join(f"\\x{b:02X}" for b in text.encode("gbk")) + '"'
+
+
+def render_tables(lists):
+    out = ["// Generated by `python3 scripts/gen_clean_tables.py` from "
+           + ", ".join(f"data/clean/{f}" for _, f in LISTS) + ".",
+           "// Do not edit: change the data and run it again; the regeneration test (`--check`) fails when",
+           "// this file differs from what the data gives.",
+           "// Every non-ASCII byte is an escape, so the file means the same with any -fexec-charset.",
+           "// Left out of clang-format: the generator lays it out.",
+           "// clang-format off",
+           '#include "clean_tables.h"', "", "namespace nickname {", "", "namespace {", ""]
+    tail = []
+    for name, categories in lists:
+        total = sum(len(entries) for _, _, entries in categories)
+        out.append(f"// {name}: {total} entries in {len(categories)} categories.")
+        for i, (english, chinese, entries) in enumerate(categories):
+            out.append(f"constexpr std::string_view {name}Entries{i}[] = {{  // {english}")
+            for entry in entries:
+                out.append(f"    {escaped(entry)},  // {entry}")
+            out.append("};")
+        out.append(f"constexpr CleanCategory {name}Categories[] = {{")
+        for i, (english, chinese, _) in enumerate(categories):
+            out.append(f'    {{"{english}", {escaped(chinese)}, {name}Entries{i}}},  // {chinese}')
+        out.append("};")
+        out.append("")
+        tail.append(f"extern const std::span<const CleanCategory> {name} = {name}Categories;")
+    out += ["}  // namespace", ""] + tail + ["", "}  // namespace nickname", ""]
+    return "\n".join(out)
+
+
+def render_doc_table(categories):
+    characters = sum(1 for _, _, entries in categories for e in entries if len(e) == 1)
+    total = sum(len(entries) for _, _, entries in categories)
+    lines = [BEGIN, "",
+             f"{total} entries: {characters} characters and {total - characters} words "
+             "(generated from `data/clean/clean-1.txt`).", "",
+             "| category | characters | words |", "|---|---|---|"]
+    for english, chinese, entries in categories:
+        chars = " ".join(e for e in entries if len(e) == 1) or "—"
+        words = " ".join(e for e in entries if len(e) > 1) or "—"
+        lines.append(f"| {chinese} ({english}) | {chars} | {words} |")
+    lines += ["", END]
+    return "\n".join(lines)
+
+
+def with_doc_table(path, table):
+    text = open(path, encoding="utf-8").read()
+    start, end = text.find(BEGIN), text.find(END)
+    if start < 0 or end < start:
+        raise DataError(f"{os.path.relpath(path, ROOT)}: no lines {BEGIN} and {END} to put the list between")
+    return text[:start] + table + text[end + len(END):]
+
+
+def build():
+    lists = [(name, read_list(os.path.join(ROOT, "data", "clean", file))) for name, file in LISTS]
+    outputs = {OUTPUT: render_tables(lists)}
+    table = render_doc_table(lists[-1][1])
+    for doc in DOCS:
+        outputs[doc] = with_doc_table(doc, table)
+    return outputs
+
+
+def check(outputs):
+    status = 0
+    for path, text in outputs.items():
+        relative = os.path.relpath(path, ROOT)
+        try:
+            committed = open(path, encoding="utf-8").read()
+        except FileNotFoundError:
+            committed = ""
+        if committed == text:
+            print(f"{relative} is up to date")
+            continue
+        status = 1
+        print(f"{relative} differs from what the generator makes; run python3 scripts/gen_clean_tables.py",
+              file=sys.stderr)
+        diff = difflib.unified_diff(committed.splitlines(), text.splitlines(), f"{relative} (committed)",
+                                    f"{relative} (regenerated)", lineterm="", n=0)
+        for line in list(diff)[:40]:
+            print(line, file=sys.stderr)
+    return status
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--check", action="store_true", help="compare with the committed files instead of writing them")
+    args = parser.parse_args()
+    try:
+        outputs = build()
+    except DataError as e:
+        print(e, file=sys.stderr)
+        return 1
+    if args.check:
+        return check(outputs)
+    for path, text in outputs.items():
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print(f"wrote {os.path.relpath(path, ROOT)}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
