@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "blocked_words.h"
 #include "characters.h"
+#include "clean_entries.h"
 #include "clean_tables.h"
 #include "codec.h"
 #include "nickgen_fixture.h"
@@ -24,30 +24,6 @@ class NickgenClean : public ScratchFolderTest {
  protected:
   NickgenClean() : ScratchFolderTest("nickgen-clean-") {}
 };
-
-// The first entry of the list a nickname (GBK) holds; empty when none. Its characters by code, its
-// words through an automaton of their own, built once: a plain search of a million nicknames
-// would take seconds under an emulated CPU.
-std::string HeldEntry(const std::string& nickname) {
-  static const auto entries = [] {
-    std::pair<std::set<std::uint16_t>, nickname::BlockedWords> built;
-    for (const nickname::CleanCategory& category : nickname::kCleanList1) {
-      for (std::string_view entry : category.entries) {
-        if (entry.size() == 2) {
-          built.first.insert(nickname::CodeAt(entry, 0));
-        } else {
-          built.second.Add(entry);
-        }
-      }
-    }
-    built.second.Finish();
-    return built;
-  }();
-  for (std::uint16_t code : nickname::CodesOf(nickname)) {
-    if (entries.first.count(code)) return nickname::CodeText(code);
-  }
-  return std::string(entries.second.FirstIn(nickname));
-}
 
 // 100,000 nicknames of every pool, and of words, with single surnames and a suffix: without the
 // switch some hold an entry, with it none does, in the surname, the body, the suffix or across.
@@ -66,11 +42,11 @@ TEST_F(NickgenClean, NoNicknameOfAnyPoolHoldsAnEntryHeadAndSuffixIncluded) {
     const std::vector<std::string> clean = Lines(r.out);
     ASSERT_EQ(clean.size(), 100000u);
     std::size_t held = 0;
-    for (const std::string& line : plain) held += !HeldEntry(line).empty();
+    for (const std::string& line : plain) held += !HeldCleanEntry(line).empty();
     if (kind[0] == "--chars" && kind[1] != "names" && kind[1] != "male" && kind[1] != "female") {
       EXPECT_GT(held, 1000u) << kind[1] << ": the list would have something to do";
     }
-    for (const std::string& line : clean) ASSERT_EQ(HeldEntry(line), "") << line << " " << kind[1];
+    for (const std::string& line : clean) ASSERT_EQ(HeldCleanEntry(line), "") << line << " " << kind[1];
   }
   // Compound surnames holding an entry are never drawn: 逼阳, 北冥, 丑门 and 破丑.
   Result compound =
@@ -79,7 +55,7 @@ TEST_F(NickgenClean, NoNicknameOfAnyPoolHoldsAnEntryHeadAndSuffixIncluded) {
   const std::vector<std::string> heads = Lines(compound.out);
   const std::set<std::string> drawn(heads.begin(), heads.end());
   EXPECT_EQ(drawn.size(), 428u) << "the 432 compound surnames less four";
-  for (const std::string& head : drawn) EXPECT_EQ(HeldEntry(head), "") << head;
+  for (const std::string& head : drawn) EXPECT_EQ(HeldCleanEntry(head), "") << head;
 }
 
 // The user's own characters and words block beside the list's; --unique counts without the
@@ -91,7 +67,7 @@ TEST_F(NickgenClean, GoesWithTheUsersOwnListsAndUniqueCountsWithoutItsCharacters
                 .out);
   ASSERT_EQ(lines.size(), 100000u);
   for (const std::string& line : lines) {
-    ASSERT_EQ(HeldEntry(line), "") << line;
+    ASSERT_EQ(HeldCleanEntry(line), "") << line;
     ASSERT_FALSE(nickname::ContainsAtCharacterBoundary(line, "美")) << line;
     ASSERT_FALSE(nickname::ContainsAtCharacterBoundary(line, "丽")) << line;
     ASSERT_FALSE(nickname::ContainsAtCharacterBoundary(line, "星星")) << line;

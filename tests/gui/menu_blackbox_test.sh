@@ -22,9 +22,11 @@
 #   - closed and started again: the default pool, nothing blocked, nothing checked;
 #   - 男名用字, 女名用字 and 姓氏按人口比例: nicknames that read as names;
 #   - 词语网名 (F10, W): 20,000 nicknames of a compound surname and words of 2 to 6 characters,
-#     each parsed into a pattern's words; 关于.
+#     each parsed into a pattern's words;
+#   - 屏蔽不雅字词, on by its key, off by a click on it: 20,000 nicknames holding no entry of the
+#     built-in list; 关于.
 # Pictures in ARTIFACT_DIR/menu/: menu.png (the menu with 字库 open), menu-names.png (男名用字 and
-# 姓氏按人口比例 chosen), menu-words.png (词语网名 chosen, 字库 greyed), blocklist-dialog.png,
+# 姓氏按人口比例 chosen), menu-words.png (词语网名 chosen, 字库 greyed), menu-clean.png (屏蔽不雅字词 on), blocklist-dialog.png,
 # blocklist-words.png, refused-prefix-word.png, refused-prefix.png, refused-empty-pool.png, refused-too-few.png, stopped.png (the message
 # boxes over the window), reading-tip.png (the tip under a row), menu-after-restart.png,
 # about.png; failed.png, the screen when a check fails.
@@ -223,7 +225,7 @@ look_at_menu() {
     +repage "$2"
   # 字库's six items and a separator, shorter than half an item: a mark's middle stays within
   # its item's share. The menu's items are as high.
-  local item_height=$(((pools_HEIGHT - 6) / 6))
+  item_height=$(((pools_HEIGHT - 6) / 6))
   checked=$(check marks "$work/menu.png" $item_height) && pool=$(check marks "$work/pools.png" $item_height) ||
     fail "the menu's pictures cannot be read"
   menu_keys Escape Escape
@@ -454,7 +456,7 @@ check csv "$work/names.csv" "$work/readings.txt" yes "$prefix" || fail "the CSV 
 
 step "the menu shows 不重复 and 显示拼音 checked, 默认字库 chosen"
 look_at_menu 菜单 "$work/menu-checked.png"
-[ "$pool" = 0 ] && [ "$checked" = "4 5" ] || fail "字库 marks item '$pool' and the menu items '$checked', not 0 and 4 5"
+[ "$pool" = 0 ] && [ "$checked" = "5 6" ] || fail "字库 marks item '$pool' and the menu items '$checked', not 0 and 5 6"
 close_program
 
 step "started again: the default pool, nothing blocked, nothing checked; 全部 GB2312 (Z, G)"
@@ -505,6 +507,25 @@ export_nicknames word-bodies.txt
 check wordbodies "$work/word-bodies.txt" 20000 2 6 || fail "20,000 nicknames with 词语网名"
 choose 菜单 w
 click $(centre 选择框_随机复姓)
+
+step "屏蔽不雅字词 on by its key (C), off by a click: 20,000 nicknames without an entry of the list"
+choose 菜单 c
+look_at_menu 菜单 "$artifacts/menu-clean.png"
+[ "$checked" = 4 ] || fail "after 屏蔽不雅字词 the menu items '$checked' are checked, not 4"
+click $(centre 选择框_随机姓氏)
+options 2-3 20000
+generate "20,000 nicknames with 屏蔽不雅字词"
+export_nicknames clean.txt
+check clean "$work/clean.txt" 20000 || fail "20,000 nicknames with 屏蔽不雅字词"
+# Its item, the fifth, clicked: the items above it are no separators, each item_height high
+# below the menu's frame.
+open_menu 菜单
+point $((menu_left + 40)) $((menu_top + 3 + item_height * 4 + item_height / 2))
+xdotool sleep 0.2 click 1
+only_the_window "a click on 屏蔽不雅字词"
+look_at_menu 菜单 "$work/menu-clean-off.png"
+[ -z "$checked" ] || fail "after a click on 屏蔽不雅字词 the menu items '$checked' are checked, not none"
+click $(centre 选择框_随机姓氏)
 
 step "关于 (A): the program's version and where its character data comes from"
 open_menu 菜单

@@ -27,6 +27,8 @@ Usage: menu_check.py SOURCE_DIR COMMAND ARGUMENT...
       COUNT nicknames of a compound surname and a body of words of LOW to HIGH characters: each
       body parsed into the words of a pattern of the lexicon (data/words/), and every pattern
       among them
+  clean EXPORT COUNT
+      COUNT nicknames, none holding a character or word of the built-in list (data/clean/)
   characters POOL
       prints the characters of POOL
   marks PICTURE ITEM_HEIGHT
@@ -286,6 +288,20 @@ def word_bodies(source_dir, export, count, low, high):
     print(f'{export}: {len(names)} nicknames, {len(set(names))} different, by pattern {spelled}')
 
 
+def clean(source_dir, export, count):
+    sys.path.insert(0, f'{source_dir}/scripts')
+    import gen_clean_tables
+    entries = [e for _, _, listed in gen_clean_tables.read_list(f'{source_dir}/data/clean/clean-1.txt') for e in listed]
+    names = nicknames(export)
+    if len(names) != int(count):
+        fail(f'{export}: {len(names)} nicknames, not {count}')
+    for name in names:
+        held = [e for e in entries if e in name]
+        if held:
+            fail(f'{export}: "{name}" holds {held[0]}, an entry of the built-in list')
+    print(f'{export}: {len(names)} nicknames, none holding one of the {len(entries)} entries')
+
+
 def characters(source_dir, pool):
     print(''.join(sorted(pools(source_dir)[pool])), end='')
 
@@ -311,5 +327,5 @@ def marks(_, picture, item_height):
 
 
 commands = {'bodies': bodies, 'distinct': distinct, 'words': words, 'stopped': stopped, 'message': message, 'csv': csv_file,
-            'about': about, 'characters': characters, 'marks': marks, 'names': names, 'wordbodies': word_bodies}
+            'about': about, 'characters': characters, 'marks': marks, 'names': names, 'wordbodies': word_bodies, 'clean': clean}
 commands[sys.argv[2]](sys.argv[1], *sys.argv[3:])

@@ -9,6 +9,7 @@
 
 #include "blocklist_dialog.h"
 #include "characters.h"
+#include "clean_entries.h"
 #include "distinct.h"
 #include "export_fixture.h"
 #include "resource.h"
@@ -101,10 +102,10 @@ class MenuTest : public ExportTest {
 };
 
 TEST_F(MenuTest, F10AndTheButtonOpenTheMenuUnderTheButtonWithTheWindowsChoices) {
-  const std::vector<std::string> items = {
-      "字库(&Z)",          "词语网名(&W)", "姓氏按人口比例(&S)", "屏蔽字(&B)…",
-      "不重复(&U)",        "显示拼音(&P)", "导出为 CSV(&E)…",    "",
-      "关于昵称生成器(&A)"};
+  const std::vector<std::string> items = {"字库(&Z)",          "词语网名(&W)",     "姓氏按人口比例(&S)",
+                                          "屏蔽字(&B)…",       "屏蔽不雅字词(&C)", "不重复(&U)",
+                                          "显示拼音(&P)",      "导出为 CSV(&E)…",  "",
+                                          "关于昵称生成器(&A)"};
   RECT button;
   GetWindowRect(Control(Id::菜单), &button);
   MenuSeen seen;
@@ -115,13 +116,14 @@ TEST_F(MenuTest, F10AndTheButtonOpenTheMenuUnderTheButtonWithTheWindowsChoices) 
   EXPECT_EQ(seen.items, items);
   EXPECT_EQ(seen.place.left, button.left);
   EXPECT_EQ(seen.place.top, button.bottom);
-  for (std::size_t i : {1, 2, 4, 5}) EXPECT_FALSE(seen.states[i] & MF_CHECKED) << seen.items[i];
+  for (std::size_t i : {1, 2, 4, 5, 6}) EXPECT_FALSE(seen.states[i] & MF_CHECKED) << seen.items[i];
   ASSERT_EQ(seen.pools.size(), 7u);  // six pools and a separator
   for (std::size_t i : {0, 1, 2, 4, 5, 6}) EXPECT_FALSE(seen.pools[i] & MF_GRAYED) << i;
 
   // A click on 菜单 (a press and a release on it) opens it too, with the choices checked; with
   // bodies of words, which take no pool, 字库's items greyed.
   Choose(IDM_WORD_BODIES);
+  Choose(IDM_CLEAN);
   Choose(IDM_SURNAME_SHARES);
   Choose(IDM_UNIQUE);
   Choose(IDM_READINGS);
@@ -130,7 +132,7 @@ TEST_F(MenuTest, F10AndTheButtonOpenTheMenuUnderTheButtonWithTheWindowsChoices) 
   SendMessageW(Control(Id::菜单), WM_LBUTTONUP, 0, MAKELPARAM(12, 12));
   clicker.join();
   EXPECT_EQ(seen.items, items);
-  for (std::size_t i : {1, 2, 4, 5}) EXPECT_TRUE(seen.states[i] & MF_CHECKED) << seen.items[i];
+  for (std::size_t i : {1, 2, 4, 5, 6}) EXPECT_TRUE(seen.states[i] & MF_CHECKED) << seen.items[i];
   ASSERT_EQ(seen.pools.size(), 7u);
   for (std::size_t i : {0, 1, 2, 4, 5, 6}) EXPECT_TRUE(seen.pools[i] & MF_GRAYED) << i;
   EXPECT_TRUE(seen.pools[0] & MF_CHECKED) << "the pool chosen stays for bodies of characters";
@@ -171,7 +173,7 @@ TEST(ProgramMenu, EachItemIsACommandOfTheWindowAndEachCommandAnItem) {
   std::sort(items.begin(), items.end());
   std::sort(commands.begin(), commands.end());
   EXPECT_EQ(items, commands);
-  EXPECT_EQ(items.size(), 13u);
+  EXPECT_EQ(items.size(), 14u);
 }
 
 TEST_F(MenuTest, EachPoolIsDrawnFromAndTheDefaultIsTheWindows) {
@@ -531,6 +533,53 @@ TEST_F(MenuTest, WordBodiesAreTheLexiconsWordsWithinTheBounds) {
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 1849u) << "the window's own characters";
 }
 
+// 屏蔽不雅字词: the built-in list kept out of every nickname, beside the user's own 屏蔽字, whose
+// dialog says that it is on; a prefix holding an entry refused, naming it; off again, as before.
+TEST_F(MenuTest, TheBuiltInListKeepsItsEntriesOutBesideTheUsersOwn) {
+  Choose(IDM_CLEAN);
+  EXPECT_TRUE(window.choices().clean);
+  std::wstring line;
+  std::thread user([&] {
+    if (HWND dialog = FindOwnedDialog(window.hwnd(), 5000)) {
+      line = WindowText(GetDlgItem(dialog, IDC_BLOCKLIST_CLEAN));
+      SetDlgItemTextW(dialog, IDC_BLOCKLIST_TEXT, L"美");
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }
+  });
+  Choose(IDM_BLOCKLIST);
+  user.join();
+  EXPECT_EQ(platform::GbkFromUtf16(line),
+            "另有内置不雅字词 " + std::to_string(nickname::CleanListSize()) + " 个（菜单“屏蔽不雅字词”）");
+  Options("20000", "2", "3");
+  SetText(Id::编辑框_指定后缀, "子");
+  Click(Id::选择框_指定后缀);
+  Click(Id::选择框_随机姓氏);
+  ASSERT_TRUE(Generate());
+  auto names = Nicknames();
+  ASSERT_EQ(names.size(), 20000u);
+  for (const std::string& name : names) {
+    ASSERT_EQ(HeldCleanEntry(name), "") << name;
+    ASSERT_FALSE(nickname::ContainsAtCharacterBoundary(name, "美")) << name;
+  }
+  Click(Id::选择框_随机姓氏);
+  SetText(Id::编辑框_指定前缀, "死神");
+  Click(Id::选择框_指定前缀);
+  EXPECT_EQ(GenerateRefused(), "指定前缀里的“死”是内置不雅字词。\r\n请修改选项后再生成。");
+  Click(Id::选择框_指定前缀);
+
+  // Off again: the user's 美 alone is kept out, and the list's characters come back.
+  Choose(IDM_CLEAN);
+  Options("60000", "1", "1");
+  ASSERT_TRUE(Generate());
+  names = Nicknames();
+  std::size_t held = 0;
+  for (const std::string& name : names) {
+    held += !HeldCleanEntry(name).empty();
+    ASSERT_FALSE(nickname::ContainsAtCharacterBoundary(name, "美")) << name;
+  }
+  EXPECT_GT(held, 0u);
+}
+
 // Without repeats, a head changed during a run of words to one that cannot give the rest ends it:
 // the prefix 小 gives the bodies of one and two characters, each once, none made yet.
 TEST_F(MenuTest, AHeadChangedDuringARunOfWordsToOneTooSmallEndsIt) {
@@ -658,6 +707,7 @@ TEST_F(MenuTest, AboutGivesTheVersionAndTheDataItsCharactersComeFrom) {
 // At whatever scale the system runs (the display-scale test runs this at 96 to 192 DPI): every
 // text of the 屏蔽字 dialog inside its control, measured with the control's own font.
 TEST_F(MenuTest, TheBlocklistDialogsTextsFitTheirControls) {
+  Choose(IDM_CLEAN);  // its line shows too
   std::vector<std::string> problems;
   int dialogWidth = 0;
   std::thread user([&] {
@@ -666,7 +716,7 @@ TEST_F(MenuTest, TheBlocklistDialogsTextsFitTheirControls) {
       problems.push_back("no dialog");
       return;
     }
-    for (int id : {IDC_BLOCKLIST_PROMPT, IDC_BLOCKLIST_COUNT, IDOK, IDCANCEL}) {
+    for (int id : {IDC_BLOCKLIST_PROMPT, IDC_BLOCKLIST_COUNT, IDC_BLOCKLIST_CLEAN, IDOK, IDCANCEL}) {
       HWND control = GetDlgItem(dialog, id);
       std::wstring text = WindowText(control);
       HDC dc = GetDC(control);
