@@ -1,11 +1,11 @@
 #include "distinct.h"
 
 #include <algorithm>
-#include <limits>
 #include <set>
 
 #include "blocked_words.h"
 #include "characters.h"
+#include "saturating.h"
 #include "surnames.h"
 #include "word_bodies.h"
 
@@ -13,17 +13,10 @@ namespace nickname {
 
 namespace {
 
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-
-std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) { return a > kMax - b ? kMax : a + b; }
-std::uint64_t SaturatingMultiply(std::uint64_t a, std::uint64_t b) {
-  return a != 0 && b > kMax / a ? kMax : a * b;
-}
-
 // The number of bodies of every length from first to last: sum of n^L for n characters.
 std::uint64_t Bodies(std::uint64_t n, std::int64_t first, std::int64_t last) {
   std::uint64_t total = 0, power = 1;
-  for (std::int64_t length = 0; length <= last && total != kMax; ++length) {
+  for (std::int64_t length = 0; length <= last && total != kSaturated; ++length) {
     if (length >= first) total = SaturatingAdd(total, power);
     power = SaturatingMultiply(power, n);
   }
@@ -143,7 +136,7 @@ std::uint64_t Rarest(const Recipe& recipe) {
   const std::uint64_t character = pool.empty() ? BodyCodes(recipe).size() : rarest(pool);
   const Lengths lengths(recipe.LengthBound1, recipe.LengthBound2);
   total = SaturatingMultiply(total, lengths.divisor());
-  for (std::int64_t i = 0; i < lengths.longest() && total != kMax; ++i)
+  for (std::int64_t i = 0; i < lengths.longest() && total != kSaturated; ++i)
     total = SaturatingMultiply(total, character);
   return total;
 }
@@ -152,7 +145,7 @@ std::uint64_t Rarest(const Recipe& recipe) {
 
 std::uint64_t MostFruitlessDraws(const Recipe& recipe, bool taken) {
   const bool words = recipe.Words && !recipe.Words->empty();
-  if (!words && !recipe.Unique && !taken) return kMax;
+  if (!words && !recipe.Unique && !taken) return kSaturated;
   constexpr std::uint64_t kLeast = std::uint64_t{1} << 20, kMost = std::uint64_t{1} << 32;
   // The words not counted; with weights, the least likely nickname must be found too.
   const std::uint64_t distinct = std::max(DistinctNicknames(recipe), Rarest(recipe));

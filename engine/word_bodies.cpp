@@ -8,16 +8,11 @@
 #include <unordered_map>
 
 #include "characters.h"
+#include "saturating.h"
 
 namespace nickname {
 
 namespace {
-
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) { return a > kMax - b ? kMax : a + b; }
-std::uint64_t SaturatingMultiply(std::uint64_t a, std::uint64_t b) {
-  return a != 0 && b > kMax / a ? kMax : a * b;
-}
 
 constexpr std::uint64_t kIndexBits = 30, kWideIndexBits = 60;
 

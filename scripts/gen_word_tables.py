@@ -40,10 +40,11 @@ of it goes into the tables.
 
 import argparse
 import bz2
-import difflib
 import os
 import re
 import sys
+
+import regenerated
 import unicodedata
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -423,28 +424,6 @@ def build(unihan):
     return {TABLES_OUTPUT: render_tables(lexicons), READINGS_OUTPUT: render_readings(readings)}
 
 
-def check(outputs):
-    status = 0
-    for path, text in outputs.items():
-        relative = os.path.relpath(path, ROOT)
-        try:
-            with open(path, encoding="utf-8") as f:
-                committed = f.read()
-        except FileNotFoundError:
-            committed = ""
-        if committed == text:
-            print(f"{relative} is up to date")
-            continue
-        status = 1
-        print(f"{relative} differs from what the generator makes; run python3 scripts/gen_word_tables.py",
-              file=sys.stderr)
-        diff = difflib.unified_diff(committed.splitlines(), text.splitlines(), f"{relative} (committed)",
-                                    f"{relative} (regenerated)", lineterm="", n=0)
-        for line in list(diff)[:40]:
-            print(line, file=sys.stderr)
-    return status
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--check", action="store_true", help="compare with the committed files instead of writing them")
@@ -466,11 +445,8 @@ def main():
         print(e, file=sys.stderr)
         return 1
     if args.check:
-        return check(outputs)
-    for path, text in outputs.items():
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        print(f"wrote {os.path.relpath(path, ROOT)}")
+        return regenerated.check(outputs, ROOT, "python3 scripts/gen_word_tables.py")
+    regenerated.write(outputs, ROOT)
     return 0
 
 

@@ -466,32 +466,46 @@ TEST_F(MenuTest, SurnamesByPopulationAndAWholeNamePoolWithoutRepeats) {
   EXPECT_NE(GenerateRefused().find("164"), std::string::npos);
 }
 
+// A head box switched during a run without repeats to one that cannot give the rest ends it:
+// the prefix 小 gives the 1849 nicknames of one character, or with 词语网名 the bodies of one or
+// two characters, each once; the compound surnames at the start give far more than the batch.
 TEST_F(MenuTest, AHeadChangedDuringARunToOneTooSmallEndsItWithAMessage) {
-  // 432 × 1849 compound-surname nicknames of one character: enough for the batch at the start.
+  nickname::Recipe prefixed;
+  prefixed.Body = nickname::BodyKind::Words;
+  prefixed.Head = nickname::HeadKind::Prefix;
+  prefixed.PrefixText = "小";
+  prefixed.LengthBound1 = 1;
+  prefixed.LengthBound2 = 2;
+  const std::uint64_t words = nickname::DistinctNicknames(prefixed);
+  ASSERT_GT(words, 10000u);
   Choose(IDM_UNIQUE);
-  Options("500000", "1", "1");
   SetText(Id::编辑框_指定前缀, "小");
-  Click(Id::选择框_随机复姓);
-  Click(Id::按钮_生成);
-  ASSERT_TRUE(PumpUntil([&] { return window.rows().size() >= 1000; }));
-  std::string message;
-  std::atomic<bool> answered{false};
-  std::thread user([&] {
-    message = AnswerMessage(window.hwnd(), 60000);
-    answered = true;
-  });
-  Click(Id::选择框_指定前缀);  // 1849 nicknames with the prefix, far fewer than the rest
-  // The box comes when the window hears the run has ended, which may be after the button is
-  // enabled again: the window is served until the box has been answered.
-  PumpUntil([&] { return answered.load(); }, 90000);
-  user.join();
-  ASSERT_TRUE(AwaitRun());
-  std::size_t made = window.rows().size();
-  EXPECT_LT(made, 500000u);
-  EXPECT_EQ(message, "生成了 " + std::to_string(made) +
-                         " 个昵称后停止：不重复：换成“指定前缀”后只能再生成 1849 个没有出现过的昵称，还差 " +
-                         std::to_string(500000 - made) + " 个。");
-  EXPECT_TRUE(IsWindowEnabled(Control(Id::按钮_生成)));
+  for (auto [longest, left] : {std::pair{"1", std::uint64_t{1849}}, {"2", words}}) {
+    if (left == words) Choose(IDM_WORD_BODIES);
+    Options("500000", "1", longest);
+    Click(Id::选择框_随机复姓);
+    Click(Id::按钮_生成);
+    ASSERT_TRUE(PumpUntil([&] { return window.rows().size() >= 1000; }));
+    std::string message;
+    std::atomic<bool> answered{false};
+    std::thread user([&] {
+      message = AnswerMessage(window.hwnd(), 60000);
+      answered = true;
+    });
+    Click(Id::选择框_指定前缀);
+    // The box comes when the window hears the run has ended, which may be after the button is
+    // enabled again: the window is served until the box has been answered.
+    PumpUntil([&] { return answered.load(); }, 90000);
+    user.join();
+    ASSERT_TRUE(AwaitRun());
+    std::size_t made = window.rows().size();
+    EXPECT_LT(made, 500000u);
+    EXPECT_EQ(message, "生成了 " + std::to_string(made) +
+                           " 个昵称后停止：不重复：换成“指定前缀”后只能再生成 " + std::to_string(left) +
+                           " 个没有出现过的昵称，还差 " + std::to_string(500000 - made) + " 个。");
+    EXPECT_TRUE(IsWindowEnabled(Control(Id::按钮_生成)));
+    Click(Id::选择框_指定前缀);  // off again
+  }
 }
 
 // 词语网名: bodies of the lexicon's words within the bounds, each marked word by word for its
@@ -578,40 +592,6 @@ TEST_F(MenuTest, TheBuiltInListKeepsItsEntriesOutBesideTheUsersOwn) {
     ASSERT_FALSE(nickname::ContainsAtCharacterBoundary(name, "美")) << name;
   }
   EXPECT_GT(held, 0u);
-}
-
-// Without repeats, a head changed during a run of words to one that cannot give the rest ends it:
-// the prefix 小 gives the bodies of one and two characters, each once, none made yet.
-TEST_F(MenuTest, AHeadChangedDuringARunOfWordsToOneTooSmallEndsIt) {
-  nickname::Recipe prefixed;
-  prefixed.Body = nickname::BodyKind::Words;
-  prefixed.Head = nickname::HeadKind::Prefix;
-  prefixed.PrefixText = "小";
-  prefixed.LengthBound1 = 1;
-  prefixed.LengthBound2 = 2;
-  const std::uint64_t left = nickname::DistinctNicknames(prefixed);
-  ASSERT_GT(left, 10000u);
-  Choose(IDM_WORD_BODIES);
-  Choose(IDM_UNIQUE);
-  Options("500000", "1", "2");  // 432 compound surnames, some 20,000 bodies
-  SetText(Id::编辑框_指定前缀, "小");
-  Click(Id::选择框_随机复姓);
-  Click(Id::按钮_生成);
-  ASSERT_TRUE(PumpUntil([&] { return window.rows().size() >= 1000; }));
-  std::string message;
-  std::atomic<bool> answered{false};
-  std::thread user([&] {
-    message = AnswerMessage(window.hwnd(), 60000);
-    answered = true;
-  });
-  Click(Id::选择框_指定前缀);
-  PumpUntil([&] { return answered.load(); }, 90000);
-  user.join();
-  ASSERT_TRUE(AwaitRun());
-  std::size_t made = window.rows().size();
-  EXPECT_EQ(message, "生成了 " + std::to_string(made) + " 个昵称后停止：不重复：换成“指定前缀”后只能再生成 " +
-                         std::to_string(left) + " 个没有出现过的昵称，还差 " + std::to_string(500000 - made) +
-                         " 个。");
 }
 
 TEST_F(MenuTest, ReadingsShowInATipOverTheirRowAndGoIntoTheCsv) {
