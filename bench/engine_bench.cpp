@@ -55,6 +55,17 @@ void BM_GenerateNames(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateNames)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// 1,000,000 nicknames of a single surname and a body of words of 2 to 6 characters: against
+// BM_GenerateNicknames/1000000, what a body of words costs the window's run.
+void BM_GenerateWordBodies(benchmark::State& state) {
+  GenerationOptions options;
+  options.Body = BodyKind::Words;
+  options.LengthBound1 = 2;
+  options.LengthBound2 = 6;
+  Generate(state, options);
+}
+BENCHMARK(BM_GenerateWordBodies)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 void BM_ExportTextAppend(benchmark::State& state) {
   for (auto _ : state) {
     SharedExportText text;

@@ -108,6 +108,33 @@ wine_env_start() {
   # Start Wine's own services now, with their output going nowhere: started by the first
   # test instead, they would inherit CTest's output pipe and keep it waiting for its end.
   "$wine" wineboot >/dev/null 2>&1 </dev/null
+  wine_env_hold_desktop "$build_dir"
+}
+
+# wine_env_hold_desktop BUILD_DIR: the build's desktop holder (tests/gui/desktop_holder.cpp), where
+# it is built, started and kept for the whole run, so that the desktop's process starts once,
+# now, and not again for every program a test starts. Tried three times: its own start is one
+# that can fail; a program that cannot make its window ends at once.
+wine_env_hold_desktop() {
+  local holder=$1/tests/desktop_holder.exe pid p
+  [ -f "$holder" ] || return 0
+  for _ in 1 2 3; do
+    "$(dirname "${BASH_SOURCE[0]}")/wine-run.sh" "$holder" >/dev/null 2>&1 </dev/null &
+    pid=$!
+    # Held once the desktop's process of this prefix runs and the holder is still there.
+    for _ in $(seq 120); do
+      sleep 0.5
+      kill -0 "$pid" 2>/dev/null || break
+      for p in $(pgrep -f 'explorer\.exe' 2>/dev/null); do
+        if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+          sleep 1
+          kill -0 "$pid" 2>/dev/null && return 0
+        fi
+      done
+    done
+    kill "$pid" 2>/dev/null || true
+  done
+  echo "wine: the desktop holder did not stay (each program then starts the desktop anew)" >&2
 }
 
 wine_env_stop() {
