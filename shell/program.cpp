@@ -68,9 +68,10 @@ int ProgramMain(HINSTANCE instance, int show) {
   InitCommonControlsEx(&controls);
   RegisterExitRoutine(ExitCleanup);
   ProgramStart();
+  bool shown = false;
   {
     MainWindow window;
-    if (window.Create(instance, show)) {
+    if ((shown = window.Create(instance, show))) {
       MSG message;
       while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (!window.PreTranslateMessage(message)) {
@@ -82,7 +83,8 @@ int ProgramMain(HINSTANCE instance, int show) {
     // A run still going ends before anything it uses is released.
     window.StopRun();
   }
-  return 0;
+  // A window the system would not make (no display to make it on) is a failure, not an end.
+  return shown ? 0 : 1;
 }
 
 }  // namespace shell

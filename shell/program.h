@@ -6,7 +6,8 @@
 namespace shell {
 
 // Prepares the process, refuses to run from an archive tool's temporary folder, loads the
-// window and runs the message loop until it is gone. Returns 0.
+// window and runs the message loop until it is gone. Returns 0, or 1 when the system would not
+// make the window (no display to show it on).
 int ProgramMain(HINSTANCE instance, int show);
 
 // Whether the program's folder lies inside an archive tool's temporary folder: whether

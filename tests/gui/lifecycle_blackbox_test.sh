@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program under Wine, driven with xdotool: picture buttons as the pointer moves and
 # presses (compared with their pictures), dragging by passive surfaces, the tray icon, closing
-# with exit code 0 and one run of the exit routine, and the refusal to run from an archive
-# tool's temporary folder. Screenshots go to the artifact folder.
+# with exit code 0 and one run of the exit routine, the refusal to run from an archive tool's
+# temporary folder, and exit code 1 where there is no display to show the window on. Screenshots go to the artifact folder.
 # Usage: lifecycle_blackbox_test.sh EXE ARTIFACT_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "$0")/xdo.sh"
@@ -136,4 +136,10 @@ for folder in '$Temp/y' '$TEMP/y' 'x/$Temp'; do
   [ "$status" = 0 ] || fail "exit code $status ($folder)"
   [ "$(grep -c ExitCleanup "$work/err.log" || true)" = 1 ] || fail "exit routine count ($folder)"
 done
+
+# No display to show the window on: the program says so with its exit code, 1, and ends; it
+# does not end as if the user had closed it.
+status=0
+DISPLAY= timeout "$(waited 60)" "$source_dir/scripts/wine-run.sh" "$exe" >/dev/null 2>&1 || status=$?
+[ "$status" = 1 ] || fail "exit code $status without a display, not 1"
 echo "lifecycle: all checks passed"
