@@ -16,15 +16,18 @@
 
 namespace nickname {
 
+// The lexicon a body kind draws its words from; null for a body of characters.
+const Lexicon* LexiconOf(BodyKind body);
+
 // The bodies a lexicon gives within two length bounds, none holding an excluded character, and
 // how one is drawn:
 //  - a word list is the words of a place's classes with one length, class by class in the
 //    lexicon's order, each text once, none holding an excluded character;
 //  - a shape is a pattern with a length for each place, whose lengths sum to within the bounds
 //    (and to kLongest at most) and whose places all have words; its bodies are the product of
-//    its lists' sizes (a place that repeats the word before it adds none). A pattern's shapes
-//    come in the order of their lengths, the first place's slowest, and B counts all their
-//    bodies;
+//    its lists' sizes (a place that repeats the word before it makes one with it, its words
+//    written twice). A pattern's shapes come in the order of their lengths, the first place's
+//    slowest, and B counts all their bodies;
 //  - a pattern with a shape is drawn by its weight among those with one: r mod W of a draw r
 //    below 32768 less 32768 mod W, drawn again above, W the weights' sum;
 //  - then index i of its B bodies: x mod B of x, the next two draws (x = first << 15 | second),
@@ -35,9 +38,6 @@ namespace nickname {
 //    the next place.
 // Every draw is a Character() of the source. So every body of a pattern is as likely as the
 // others, and a pattern as likely as its weight says among those the bounds leave.
-// The lexicon a body kind draws its words from; null for a body of characters.
-const Lexicon* LexiconOf(BodyKind body);
-
 class WordBodies {
  public:
   // The longest body of words: one bit a character marks where its words begin.
