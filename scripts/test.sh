@@ -35,7 +35,8 @@ cpu=$(wine_32bit_cpu)
 # needs only these of its programs (the in-process window tests and helpers are win64's there).
 win32_targets=()
 if [ "$cpu" = emulated ] && [ "${NICKGEN_WIN32_FULL:-0}" != 1 ]; then
-  win32_targets=(--target nickname-generator nickgen planted platform_tests engine_tests run_tests results_tests nickgen_tests concurrency_tests)
+  win32_targets=(--target nickname-generator nickgen planted platform_tests engine_tests run_tests results_tests nickgen_tests concurrency_tests
+                 desktop_holder)
 fi
 
 for preset in native asan tsan fuzz win64 win32; do
