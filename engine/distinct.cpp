@@ -97,9 +97,10 @@ Shortfall FindShortfall(const Recipe& recipe, std::uint64_t count) {
   }
   if (const Lexicon* lexicon = LexiconOf(recipe.Body)) {
     const Lengths lengths(recipe.LengthBound1, recipe.LengthBound2);
-    if (WordBodies(*lexicon, lengths, recipe.Excluded).empty()) {
-      if (!WordBodies(*lexicon, lengths, {}).empty()) return {Kind::NoWordsLeft, 0, 0, {}};
-      const WordBodies any(*lexicon, Lengths(0, WordBodies::kLongest), {});
+    constexpr auto kDraw = WordBodies::Use::Draw;
+    if (WordBodies(*lexicon, lengths, recipe.Excluded, kDraw).empty()) {
+      if (!WordBodies(*lexicon, lengths, {}, kDraw).empty()) return {Kind::NoWordsLeft, 0, 0, {}};
+      const WordBodies any(*lexicon, Lengths(0, WordBodies::kLongest), {}, kDraw);
       return {Kind::NoWords, 0, 0, {}, any.shortest(), any.longest()};
     }
   } else if (BodyCodes(recipe).empty()) {
@@ -130,7 +131,8 @@ std::uint64_t Rarest(const Recipe& recipe) {
   };
   std::uint64_t total = recipe.SurnameShares ? rarest(kSurnameShares) : DistinctHeads(recipe).size();
   if (lexicon) {
-    const WordBodies words(*lexicon, Lengths(recipe.LengthBound1, recipe.LengthBound2), recipe.Excluded);
+    const WordBodies words(*lexicon, Lengths(recipe.LengthBound1, recipe.LengthBound2), recipe.Excluded,
+                           WordBodies::Use::Draw);
     return SaturatingMultiply(total, words.Rarest());
   }
   const std::uint64_t character = pool.empty() ? BodyCodes(recipe).size() : rarest(pool);

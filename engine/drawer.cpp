@@ -36,7 +36,7 @@ NicknameDrawer::NicknameDrawer(const Recipe& recipe)
   std::vector<std::uint16_t> body;
   const std::span<const WeightedCode> weights = PoolWeights(recipe.Pool);
   if (const Lexicon* lexicon = LexiconOf(recipe.Body)) {
-    words_.emplace(*lexicon, lengths_, recipe.Excluded);
+    words_.emplace(*lexicon, lengths_, recipe.Excluded, WordBodies::Use::Draw);
   } else if ((body = BodyCodes(recipe)).empty()) {
     lengths_ = Lengths(0, 0);  // nothing left to draw from
   } else if (!weights.empty()) {

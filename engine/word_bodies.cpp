@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "characters.h"
 #include "saturating.h"
@@ -36,7 +37,8 @@ const Lexicon* LexiconOf(BodyKind body) {
   return nullptr;
 }
 
-WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vector<std::uint16_t>& excluded) {
+WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vector<std::uint16_t>& excluded,
+                       Use use) {
   const std::int64_t hi = std::min<std::int64_t>(lengths.hi, kLongest);
   lo_ = static_cast<std::uint32_t>(2 * std::min<std::int64_t>(lengths.lo, kLongest + 1));
   hi_ = static_cast<std::uint32_t>(2 * hi);
@@ -47,14 +49,12 @@ WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vecto
   auto wordsOf = [&](std::uint32_t classes) -> const std::vector<std::string_view>& {
     auto [at, added] = sets.try_emplace(classes);
     if (added) {
+      std::unordered_set<std::string_view> taken;
       for (std::size_t c = 0; c + 1 < lexicon.classStarts.size(); ++c) {
         if (!(classes >> c & 1)) continue;
         for (std::uint32_t w = lexicon.classStarts[c]; w < lexicon.classStarts[c + 1]; ++w) {
           std::string_view word = lexicon.words[w];
-          if (FirstExcluded(word, excluded) ||
-              std::find(at->second.begin(), at->second.end(), word) != at->second.end())
-            continue;
-          at->second.push_back(word);
+          if (!FirstExcluded(word, excluded) && taken.insert(word).second) at->second.push_back(word);
         }
       }
     }
@@ -63,22 +63,22 @@ WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vecto
   // The list of a place's classes with one length, its words written twice where the place after
   // repeats them; made once.
   std::map<std::tuple<std::uint32_t, std::size_t, bool>, std::uint32_t> listIds;
+  auto put = [&](const std::string& text) {
+    Word word{};
+    std::memcpy(word.bytes, text.data(), text.size());
+    words_.push_back(word);
+    sizes_.push_back(static_cast<std::uint8_t>(text.size()));
+  };
   auto listOf = [&](std::uint32_t classes, std::size_t length, bool twice) {
     auto [at, added] =
         listIds.try_emplace({classes, length, twice}, static_cast<std::uint32_t>(lists_.size()));
     if (added) {
-      List list{static_cast<std::uint32_t>(words_.size()), 0, Divisor()};
+      List list{static_cast<std::uint32_t>(words_.size()), 0, twice, 0, DrawModulus(), Divisor()};
       for (std::string_view word : wordsOf(classes)) {
         if (word.size() != 2 * length || (twice ? 2 : 1) * word.size() > kOverrun) continue;
-        Word put{};
-        std::memcpy(put.bytes, word.data(), word.size());
-        put.marks = static_cast<std::uint16_t>(1u << length);
-        if (twice) {
-          std::memcpy(put.bytes + word.size(), word.data(), word.size());
-          put.marks |= static_cast<std::uint16_t>(1u << 2 * length);
-        }
-        put.size = static_cast<std::uint8_t>((twice ? 2 : 1) * word.size());
-        words_.push_back(put);
+        std::string text(word);
+        if (twice) text += word;
+        put(text);
         ++list.size;
       }
       lists_.push_back(list);
@@ -87,8 +87,8 @@ WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vecto
   };
   // The empty word of the places a shape has beyond its pattern's.
   const auto none = static_cast<std::uint32_t>(lists_.size());
-  lists_.push_back({static_cast<std::uint32_t>(words_.size()), 1, Divisor()});
-  words_.push_back({});
+  lists_.push_back({static_cast<std::uint32_t>(words_.size()), 1, false, 0, DrawModulus(), Divisor()});
+  put("");
 
   std::map<std::pair<std::uint32_t, bool>, std::uint32_t> tries;  // by classes and doubling
   std::vector<std::vector<std::uint32_t>> shapePlaces;            // by shape, before they are padded
@@ -151,6 +151,7 @@ WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vecto
     placesEach_ = std::max(placesEach_, static_cast<std::uint32_t>(drawn.size()));
 
     // The pattern's places for the automaton: the words of each place it draws, as drawn.
+    if (use != Use::Count) continue;
     firstPlaces_.push_back(static_cast<std::uint32_t>(nfaPlaces_.size()));
     std::vector<Place> own;
     for (const Drawn& place : drawn) {
@@ -193,7 +194,12 @@ WordBodies::WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vecto
                   {std::numeric_limits<std::uint64_t>::max(), 0});
   }
   shapes_ = std::move(padded);
-  for (List& list : lists_) list.divisor = Divisor(std::max(list.size, 1u));
+  for (List& list : lists_) {
+    const std::uint32_t n = std::max(list.size, 1u), range = n > 32768 ? 1u << 30 : 32768;
+    list.limit = range - range % n;
+    list.modulus = DrawModulus(n);
+    list.divisor = Divisor(n);
+  }
   if (!patterns_.empty()) {
     weights_ = patterns_.back().weightEnd;
     patternLimit_ = 32768 - 32768 % weights_;

@@ -33,9 +33,11 @@ const Lexicon* LexiconOf(BodyKind body);
 //  - then index i of its B bodies: x mod B of x, the next two draws (x = first << 15 | second),
 //    drawn again while x is 2^30 less 2^30 mod B or more; where B passes 2^30, x is four draws,
 //    60 bits, the first highest, against 2^60;
-//  - the shape holding index i, and i less the bodies of the shapes before it, a number whose
-//    digits, lowest first, pick each place's word: i mod n for a list of n words, then i / n for
-//    the next place.
+//  - the shape holding index i, so that a shape comes as often as it has bodies;
+//  - then each place's word in turn from a draw of its own: r mod n of a draw r below 32768
+//    less 32768 mod n for a list of n words, drawn again above (a list of more than 32768 words
+//    takes two draws, against 2^30); the shape's empty places (every shape has as many places)
+//    take a draw too.
 // Every draw is a Character() of the source. So every body of a pattern is as likely as the
 // others, and a pattern as likely as its weight says among those the bounds leave.
 class WordBodies {
@@ -46,7 +48,11 @@ class WordBodies {
   // and a word of more (more than four characters, or two written twice) is left out.
   static constexpr std::size_t kOverrun = 8;
 
-  WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vector<std::uint16_t>& excluded);
+  // What the bodies are for: drawing alone, or counting and recognising them too (Distinct,
+  // Holds), which takes the automaton of their bytes, made with them.
+  enum class Use { Draw, Count };
+  WordBodies(const Lexicon& lexicon, Lengths lengths, const std::vector<std::uint16_t>& excluded,
+             Use use = Use::Count);
 
   // Whether no body fits the bounds, with the words the exclusions leave.
   bool empty() const { return patterns_.empty(); }
@@ -62,28 +68,25 @@ class WordBodies {
     while (r >= patternLimit_) r = draws.Character();
     const Pattern* pattern = patterns_.data() + patternOf_[weightModulus_(r)];
     std::uint64_t i = Index(draws, *pattern);
-    // The last shape that begins at i or before: every pattern has as many shapes (the last
-    // ones never begin), so the search takes the same steps every time, and no branch on where
-    // it stands.
-    const Shape* shape = shapes_.data() + pattern->shapeBegin;
-    for (std::uint32_t n = shapesEach_; n > 1;) {
-      const std::uint32_t half = n / 2;
-      shape = shape[half].first <= i ? shape + half : shape;
-      n -= half;
-    }
-    i -= shape->first;
-    // Every shape has as many places, the last ones of an empty word.
+    // The last shape that begins at i or before, counted: every pattern has as many shapes (the
+    // last ones never begin), and each comparison stands apart from the others, with no branch.
+    const Shape* shapes = shapes_.data() + pattern->shapeBegin;
+    std::uint32_t before = 0;
+    for (std::uint32_t k = 1; k < shapesEach_; ++k) before += shapes[k].first <= i;
+    const Shape* shape = shapes + before;
+    // Every shape has as many places, the last ones of an empty word; each place's word takes
+    // draws of its own, so the places are drawn side by side.
     const std::uint32_t* place = places_.data() + shape->placeBegin;
     std::uint32_t marks = 1, characters = 0;
     for (std::uint32_t p = 0; p < placesEach_; ++p) {
       const List& list = lists_[place[p]];
-      auto [quotient, remainder] = list.divisor.Divide(i, pattern->wide);
-      const Word& word = words_[list.begin + static_cast<std::uint32_t>(remainder)];
-      std::memcpy(out, word.bytes, sizeof word.bytes);
-      out += word.size;
-      marks |= std::uint32_t{word.marks} << characters;
-      characters += word.size / 2u;
-      i = quotient;
+      const std::uint32_t at = list.begin + WordIndex(draws, list);
+      std::memcpy(out, words_[at].bytes, sizeof words_[at].bytes);
+      const std::uint32_t size = sizes_[at];
+      out += size;
+      // A word ends after its characters; a word written twice after the first half too.
+      marks |= (std::uint32_t{1} << size / 2 | std::uint32_t{list.twice} << size / 4) << characters;
+      characters += size / 2;
     }
     if (starts) *starts = marks;
     return out;
@@ -99,12 +102,10 @@ class WordBodies {
   std::uint64_t Rarest() const;
 
  private:
-  // A word of a place, moved kOverrun bytes at a time: its bytes, and a bit for each character
-  // of it after which a word ends (two for a word written twice).
+  // A word of a place, moved kOverrun bytes at a time: its bytes, then zeros, eight bytes in
+  // all, so that lists of a thousand words stay near the nearest cache; its size stands apart.
   struct Word {
     char bytes[kOverrun];
-    std::uint8_t size;
-    std::uint16_t marks;
   };
   // A divisor n of numbers below 2^30 (a pattern that is not wide), or of any (a wide one): i / n
   // and i mod n, below 2^30 by a multiplication where the compiler has 128-bit products (exact:
@@ -129,7 +130,10 @@ class WordBodies {
   };
   struct List {  // words_[begin] up to words_[begin + size]
     std::uint32_t begin = 0, size = 0;
-    Divisor divisor;
+    bool twice = false;   // each word written twice
+    std::uint32_t limit;  // a draw at or above it is drawn again
+    DrawModulus modulus;  // r mod size, for a list of 32768 words or fewer
+    Divisor divisor;      // x mod size, for a longer one
   };
   struct Shape {
     std::uint64_t first;  // the index of its first body among its pattern's; UINT64_MAX: none
@@ -143,6 +147,22 @@ class WordBodies {
     std::uint32_t shapeBegin;
     bool wide;  // more than 2^30 bodies: 60-bit index draws
   };
+  // A word of the list: r mod n of a draw r below 32768 less 32768 mod n; for a list of more
+  // than 32768 words, x mod n of x of two draws below 2^30 less 2^30 mod n. Drawn again above.
+  template <class Draws>
+  static std::uint32_t WordIndex(Draws& draws, const List& list) {
+    if (list.size > 32768) {
+      for (;;) {
+        std::uint64_t x = std::uint64_t{draws.Character()} << 15;
+        x |= draws.Character();
+        if (x < list.limit) return static_cast<std::uint32_t>(list.divisor.Divide(x, false).second);
+      }
+    }
+    for (;;) {
+      const std::uint32_t r = draws.Character();
+      if (r < list.limit) return list.modulus(r);
+    }
+  }
   template <class Draws>
   static std::uint64_t Index(Draws& draws, const Pattern& pattern) {
     for (;;) {
@@ -192,6 +212,7 @@ class WordBodies {
   std::uint64_t Count(const Trie* heads) const;
 
   std::vector<Word> words_;
+  std::vector<std::uint8_t> sizes_;  // by word: its bytes
   std::vector<List> lists_;
   std::vector<std::uint32_t> places_;  // by place of a shape: its list
   std::uint32_t placesEach_ = 0;       // places a shape has

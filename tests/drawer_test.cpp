@@ -85,17 +85,18 @@ TEST(NicknameDrawer, TakesTheHeadsDrawsThenTheLengthsThenEachCharacterLeadFirst)
   EXPECT_EQ(longer.nickname.substr(0, 4), "小" + Hanzi(20, 21));
 }
 
-// A body of words takes its draws after the head's: the pattern's, then the two of the index of
-// its body; the first pattern (quality, 的, thing) and its first body: the first of its shortest
-// words, a quality of two characters, a thing of one.
-TEST(NicknameDrawer, DrawsABodyOfWordsAfterTheHeadPatternFirstThenItsIndex) {
+// A body of words takes its draws after the head's: the pattern's, the two of the index of its
+// shape, then one for each place (every shape has as many); the first pattern (quality, 的,
+// thing) and its first shape give the first of its shortest words: a quality of two characters,
+// a thing of one.
+TEST(NicknameDrawer, DrawsABodyOfWordsAfterTheHeadPatternShapeThenEachPlace) {
   Recipe recipe;
   recipe.Body = BodyKind::Words;
   recipe.Head = HeadKind::CompoundSurname;
   recipe.LengthBound1 = 2;
   recipe.LengthBound2 = 6;
-  Drawn words = DrawOne(recipe, {0, 0, 0, 0});
-  EXPECT_EQ(words.calls, "BHCCC");
+  Drawn words = DrawOne(recipe, {0});
+  EXPECT_EQ(words.calls, "BHCCCCCC");
   EXPECT_EQ(words.nickname, std::string(SurnameEntries(HeadKind::CompoundSurname)[0]) + "温柔的星");
 }
 
