@@ -58,9 +58,9 @@ class NicknameDrawer {
   static constexpr std::size_t kOverrun = WordBodies::kOverrun;
 
   // Writes one nickname with the head at out, which has room for MaxBytes(head) and kOverrun
-  // bytes more; returns its end. mark, when given, receives how it is read. The source is taken by value, and the
-  // drawing is put in place where it is called: its state stays in registers, and a loop that
-  // draws nicknames pays no call for each.
+  // bytes more; returns its end. mark, when given, receives how it is read. The source is taken
+  // by value, and the drawing is put in place where it is called: its state stays in registers,
+  // and a loop that draws nicknames pays no call for each.
   template <class Draws>
   [[gnu::always_inline]] char* Draw(char* out, HeadKind head, Draws draws,
                                     ReadingMark* mark = nullptr) const {

@@ -257,7 +257,8 @@ TEST_F(Generation, BodiesComeFromThePoolLessTheExcludedAndSurnamesAreMarked) {
   head = HeadKind::Prefix;
   options.PrefixText = "小";
   Generate();
-  EXPECT_EQ(std::count_if(list.marks.begin(), list.marks.end(), [](auto m) { return m.SurnameBytes() == 0; }), 3000)
+  EXPECT_EQ(std::count_if(list.marks.begin(), list.marks.end(), [](auto m) { return m.SurnameBytes() == 0; }),
+            3000)
       << "a prefix is no surname";
 }
 

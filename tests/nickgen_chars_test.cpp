@@ -260,7 +260,8 @@ TEST(NickgenPinyin, ReadsSurnamesAsSurnamesWordsAsTheirLexiconDoesAndTheRestAsUs
       {"单朝阳仔", words(true, 2, {0, 2, 3}), U8(u8"shàn zhāo yáng zǎi"), "shanzhaoyangzai"},
       {"单朝阳仔", {2, 1}, U8(u8"shàn cháo yáng zǐ"), "shanchaoyangzi"},
       {"长河的月亮", words(false, 0, {0, 2, 3, 5}), U8(u8"cháng hé de yuè liang"), "changhedeyueliang"},
-      {"小x重逢长河", words(false, 3, {0, 2, 4}), U8(u8"xiǎo x chóng féng cháng hé"), "xiaoxchongfengchanghe"},
+      {"小x重逢长河", words(false, 3, {0, 2, 4}), U8(u8"xiǎo x chóng féng cháng hé"),
+       "xiaoxchongfengchanghe"},
       {"重逢长河", words(false, 0, {0, 4}), U8(u8"zhòng féng zhǎng hé"), "zhongfengzhanghe"},  // not a word
   };
   auto read = [](const results::PinyinReader& reader, std::string_view nickname, nickname::ReadingMark mark) {
